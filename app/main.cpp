@@ -1,0 +1,3 @@
+#include "app/toravell.h"
+
+int main() { return toravell::runToravell(toravell::nativeDesktop()); }

@@ -1,0 +1,46 @@
+// The main window: the list of cached maps, the install, close and empty-cache
+// buttons, and the menu that opens the Configuration window.
+#pragma once
+
+#include "forms/application.h"
+#include "forms/form.h"
+
+namespace toravell {
+
+class TForm1 : public Form {
+public:
+    // Builds the window from its design, then tests the settings file and fills
+    // the map list.
+    explicit TForm1(Application& app);
+
+    GroupBox& GroupBox26;
+    Label& Label30;
+    CheckListBox& CheckListBox4;  // the map list
+    Edit& Edit26;                 // scratch boxes of the cache index reader
+    Edit& Edit27;
+    ListBox& ListBox9;  // hidden: the key of each map of CheckListBox4, at the same index
+    Edit& Edit28;
+    Edit& Edit29;
+    BitBtn& BitBtn1;  // install
+    CheckBox& CheckBox2;  // empty the Cache folder after installing
+    BitBtn& BitBtn2;  // close
+    BitBtn& BitBtn53;  // empty the Cache folder
+    MenuItem& Configuration1;
+    MenuItem& Options1;
+
+    // Rebuilds the map list and the key list from Cache.ini; false when there is no
+    // readable index.
+    bool ListCachedMaps();
+    // Deletes the cache files and ini files of the working folder, then refreshes the lists.
+    void EmptyCacheFolder();
+
+    void CheckListBox4Click();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn53Click();
+    void Options1Click();
+};
+
+extern const FormDesign kForm1Design;
+
+}  // namespace toravell

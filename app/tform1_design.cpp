@@ -1,0 +1,49 @@
+// The main window's design. The rows of the group box are in tab order.
+#include "app/tform1.h"
+
+namespace toravell {
+
+namespace {
+const Font kMyriadBoldItalic{"Myriad Pro", 13, true, true};
+}  // namespace
+
+const FormDesign kForm1Design{
+    .name = "Form1",
+    .caption = "Quorbel by Pellam",
+    .left = 187,
+    .top = 159,
+    .clientWidth = 257,
+    .clientHeight = 329,
+    .borderIcons = {.systemMenu = true, .minimize = true, .maximize = true},
+    .font = kMyriadBoldItalic,
+    .menu = {{.name = "Configuration1",
+              .caption = "Configuration",
+              .items = {{.name = "Options1", .caption = "Options", .onClick = on(&TForm1::Options1Click)}}}},
+    .controls = {
+        {.name = "GroupBox26", .kind = ControlKind::GroupBox, .bounds = {0, 0, 257, 329}, .tabOrder = 0},
+        {.name = "Label30", .kind = ControlKind::Label, .parent = "GroupBox26", .bounds = {8, 8, 135, 16},
+         .text = "Maps in the Cache folder"},
+        {.name = "CheckListBox4", .kind = ControlKind::CheckListBox, .parent = "GroupBox26",
+         .bounds = {8, 24, 241, 185}, .tabOrder = 0, .itemHeight = 16, .onClick = on(&TForm1::CheckListBox4Click)},
+        {.name = "Edit26", .kind = ControlKind::Edit, .parent = "GroupBox26", .bounds = {24, 296, 121, 24},
+         .text = "Edit26", .visible = false, .tabOrder = 1},
+        {.name = "Edit27", .kind = ControlKind::Edit, .parent = "GroupBox26", .bounds = {24, 296, 121, 24},
+         .text = "Edit27", .visible = false, .tabOrder = 2},
+        {.name = "ListBox9", .kind = ControlKind::ListBox, .parent = "GroupBox26", .bounds = {120, 40, 121, 97},
+         .visible = false, .tabOrder = 3, .itemHeight = 16},
+        {.name = "Edit28", .kind = ControlKind::Edit, .parent = "GroupBox26", .bounds = {24, 296, 121, 24},
+         .text = "Edit28", .visible = false, .tabOrder = 4},
+        {.name = "Edit29", .kind = ControlKind::Edit, .parent = "GroupBox26", .bounds = {24, 296, 121, 24},
+         .text = "Edit29", .visible = false, .tabOrder = 5},
+        {.name = "BitBtn1", .kind = ControlKind::BitBtn, .parent = "GroupBox26", .bounds = {128, 272, 57, 49},
+         .visible = false, .tabOrder = 6, .picture = "install", .onClick = on(&TForm1::BitBtn1Click)},
+        {.name = "CheckBox2", .kind = ControlKind::CheckBox, .parent = "GroupBox26", .bounds = {8, 216, 225, 17},
+         .text = "Empty Cache folder after installing", .tabOrder = 7},
+        {.name = "BitBtn2", .kind = ControlKind::BitBtn, .parent = "GroupBox26", .bounds = {8, 272, 57, 49},
+         .tabOrder = 8, .picture = "exit", .onClick = on(&TForm1::BitBtn2Click)},
+        // On the window itself, not in the group box.
+        {.name = "BitBtn53", .kind = ControlKind::BitBtn, .bounds = {192, 272, 57, 49}, .tabOrder = 1,
+         .hint = "Empties Cache folder", .picture = "empty_cache", .onClick = on(&TForm1::BitBtn53Click)},
+    }};
+
+}  // namespace toravell

@@ -1,0 +1,23 @@
+// The settings file: one line, the custom maps folder, in the working folder.
+#pragma once
+
+#include <string>
+
+#include "platform/files.h"
+
+namespace toravell {
+
+inline constexpr const char* kSettingsFileName = "quillane.zq";
+
+// Whether the settings file exists and can be opened for reading; reads nothing.
+bool CanOpenSettingsFile();
+
+// The settings file's first line. Raises "Cannot open file quillane.zq" when it
+// cannot be read, and the list-index error for index 0 when it holds no line.
+std::string ReadCustomMapsFolder();
+
+// Replaces the settings file with the folder and CR LF. The old file stays as it
+// was when this fails.
+Status WriteCustomMapsFolder(const std::string& folder);
+
+}  // namespace toravell

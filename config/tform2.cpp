@@ -1,0 +1,28 @@
+#include "config/tform2.h"
+
+#include "config/settings_file.h"
+
+namespace toravell {
+
+TForm2::TForm2(Application& app)
+    : Form(app, kForm2Design),
+      Label1(control<Label>("Label1")),
+      Edit1(control<Edit>("Edit1")),
+      Button1(control<Button>("Button1")),
+      BitBtn2(control<BitBtn>("BitBtn2")),
+      GroupBox1(control<GroupBox>("GroupBox1")),
+      BitBtn3(control<BitBtn>("BitBtn3")),
+      RichEdit1(control<RichEdit>("RichEdit1")),
+      BitBtn1(control<BitBtn>("BitBtn1")) {}
+
+void TForm2::FormCreate() {
+    if (!CanOpenSettingsFile()) {
+        Edit1.text = "Click Change and select the Custom Maps folder";
+        return;
+    }
+    Edit1.text = ReadCustomMapsFolder();
+}
+
+void TForm2::BitBtn2Click() { Close(); }
+
+}  // namespace toravell

@@ -1,0 +1,29 @@
+// The Configuration window: the custom maps folder, its help text, and the
+// button that opens the scheduled-task wizard.
+#pragma once
+
+#include "forms/application.h"
+#include "forms/form.h"
+
+namespace toravell {
+
+class TForm2 : public Form {
+public:
+    explicit TForm2(Application& app);
+
+    Label& Label1;
+    Edit& Edit1;  // the folder field
+    Button& Button1;
+    BitBtn& BitBtn2;  // close
+    GroupBox& GroupBox1;
+    BitBtn& BitBtn3;  // schedule
+    RichEdit& RichEdit1;
+    BitBtn& BitBtn1;  // save
+
+    void FormCreate();
+    void BitBtn2Click();
+};
+
+extern const FormDesign kForm2Design;
+
+}  // namespace toravell

@@ -1,0 +1,52 @@
+// The Configuration window's design, in creation order: BitBtn1 comes after
+// RichEdit1 and so lies on top of its lower right corner.
+#include "config/tform2.h"
+
+namespace toravell {
+
+namespace {
+const Font kMyriadBoldItalic{"Myriad Pro", 13, true, true};
+const Font kMyriadItalic{"Myriad Pro", 13, false, true};
+
+const char* const kHelpText =
+    "To setup the path, click on change and select the custom maps folder.\n"
+    "This is typically located here:\n"
+    "\n"
+    "C:\\Documents and Settings\\Vandor\\My Documents\\My Games\\Unreal \n"
+    "Tournament 3\\UTGame\\Published\\CookedPC\\CustomMaps\n"
+    "\n"
+    "if there is not a custom maps folder inside the CookedPC folder, create it, \n"
+    "and then select it.\n"
+    "\n"
+    "once done, click Save.";
+}  // namespace
+
+const FormDesign kForm2Design{
+    .name = "Form2",
+    .caption = "Configuration",
+    .left = 454,
+    .top = 158,
+    .clientWidth = 393,
+    .clientHeight = 392,
+    .borderIcons = {.systemMenu = false, .minimize = false, .maximize = false},
+    .font = kMyriadBoldItalic,
+    .controls = {
+        {.name = "Label1", .kind = ControlKind::Label, .bounds = {160, 376, 61, 16}, .text = "Version 1.0"},
+        // Only the program sets the folder: the user picks it with "Change".
+        {.name = "Edit1", .kind = ControlKind::Edit, .bounds = {8, 0, 385, 24}, .text = "Edit1", .enabled = false,
+         .readOnly = true, .tabOrder = 0},
+        {.name = "Button1", .kind = ControlKind::Button, .bounds = {8, 24, 57, 25}, .text = "Change", .tabOrder = 1},
+        {.name = "BitBtn2", .kind = ControlKind::BitBtn, .bounds = {8, 328, 57, 49}, .tabOrder = 3, .picture = "exit",
+         .onClick = on(&TForm2::BitBtn2Click)},
+        {.name = "GroupBox1", .kind = ControlKind::GroupBox, .bounds = {0, 232, 393, 89},
+         .text = "Schedule this tool to run", .tabOrder = 4},
+        {.name = "BitBtn3", .kind = ControlKind::BitBtn, .parent = "GroupBox1", .bounds = {8, 24, 57, 49},
+         .tabOrder = 0, .picture = "schedule"},
+        {.name = "RichEdit1", .kind = ControlKind::RichEdit, .bounds = {0, 56, 393, 169}, .text = kHelpText,
+         .tabOrder = 5, .font = kMyriadItalic},
+        {.name = "BitBtn1", .kind = ControlKind::BitBtn, .bounds = {328, 176, 57, 49}, .tabOrder = 2,
+         .picture = "save"},
+    },
+    .onCreate = on(&TForm2::FormCreate)};
+
+}  // namespace toravell

@@ -1,0 +1,67 @@
+// A window's design as data: one table row per control, read by Form's constructor.
+// Headless: includes nothing but the standard library.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "forms/controls.h"
+
+namespace toravell {
+
+class Form;
+
+// An event handler: a method of the form class, without arguments.
+using EventMethod = void (Form::*)();
+
+// Lets a design table name a handler of its own form class.
+template <class F>
+EventMethod on(void (F::*method)()) {
+    return static_cast<EventMethod>(method);
+}
+
+struct ControlDesign {
+    const char* name = "";
+    ControlKind kind = ControlKind::Label;
+    const char* parent = "";  // a group box of the same form; empty: the form itself
+    Rect bounds;
+    const char* text = "";  // caption, edit text, or the rich text's lines joined by '\n'
+    bool visible = true;
+    bool enabled = true;
+    bool readOnly = false;
+    int tabOrder = -1;  // -1: takes no focus
+    const char* hint = "";
+    const char* picture = "";
+    int itemHeight = 16;
+    std::optional<Font> font;  // none: the form's font
+    EventMethod onClick = nullptr;
+};
+
+struct MenuDesign {
+    const char* name = "";
+    const char* caption = "";
+    std::vector<MenuDesign> items;
+    EventMethod onClick = nullptr;
+};
+
+struct BorderIcons {
+    bool systemMenu = true;
+    bool minimize = true;
+    bool maximize = true;
+};
+
+struct FormDesign {
+    const char* name = "";
+    const char* caption = "";
+    int left = 0;  // screen position, not centred
+    int top = 0;
+    int clientWidth = 0;  // the client area below the menu bar
+    int clientHeight = 0;
+    BorderIcons borderIcons;
+    Font font;
+    std::vector<MenuDesign> menu;
+    std::vector<ControlDesign> controls;  // in creation order
+    EventMethod onCreate = nullptr;
+};
+
+}  // namespace toravell

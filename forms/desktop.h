@@ -1,0 +1,46 @@
+// What a front end provides to the component layer: native windows for forms, the
+// event loop, and the standard boxes. Exactly one desktop is linked into a program.
+// Headless: includes nothing but the standard library.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace toravell {
+
+class Application;
+class Form;
+
+enum class BoxIcon { None, Error };
+
+struct MessageBoxArgs {
+    std::string caption;
+    std::string text;
+    BoxIcon icon = BoxIcon::None;  // always one OK button; modal; centred on the screen
+};
+
+struct FolderBrowserArgs {
+    std::string prompt;  // shown above the folder tree
+};
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // A form was created: build its native window, hidden.
+    virtual void realize(Form& form) = 0;
+    // Shows the main form and serves events until the application is terminated.
+    virtual void runLoop(Application& app) = 0;
+    // Shows the form modally over the others and serves events until its modal
+    // result is set or the application is terminated.
+    virtual void runModal(Form& form) = 0;
+    virtual void messageBox(const MessageBoxArgs& args) = 0;
+    // The folder the user confirmed, or nothing when cancelled.
+    virtual std::optional<std::string> browseForFolder(const FolderBrowserArgs& args) = 0;
+    virtual void setBusy(bool busy) = 0;
+};
+
+// The desktop of the front end linked into the program; each front end defines it.
+Desktop& nativeDesktop();
+
+}  // namespace toravell

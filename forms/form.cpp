@@ -1,0 +1,146 @@
+#include "forms/form.h"
+
+#include <sstream>
+
+#include "forms/application.h"
+
+namespace toravell {
+
+namespace {
+
+std::unique_ptr<Control> newControl(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::GroupBox: return std::make_unique<GroupBox>();
+        case ControlKind::Label: return std::make_unique<Label>();
+        case ControlKind::Edit: return std::make_unique<Edit>();
+        case ControlKind::Button: return std::make_unique<Button>();
+        case ControlKind::BitBtn: return std::make_unique<BitBtn>();
+        case ControlKind::CheckBox: return std::make_unique<CheckBox>();
+        case ControlKind::ListBox: return std::make_unique<ListBox>();
+        case ControlKind::CheckListBox: return std::make_unique<CheckListBox>();
+        case ControlKind::RichEdit: return std::make_unique<RichEdit>();
+    }
+    throw std::logic_error("unknown control kind");
+}
+
+std::vector<std::string> splitDesignLines(const char* text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Puts the design's text, picture and kind-specific settings on a new control.
+void applyDesign(Control& c, const ControlDesign& d) {
+    switch (c.kind) {
+        case ControlKind::GroupBox: static_cast<GroupBox&>(c).caption = d.text; break;
+        case ControlKind::Label: static_cast<Label&>(c).caption = d.text; break;
+        case ControlKind::Button: static_cast<Button&>(c).caption = d.text; break;
+        case ControlKind::BitBtn: static_cast<BitBtn&>(c).picture = d.picture; break;
+        case ControlKind::CheckBox: static_cast<CheckBox&>(c).caption = d.text; break;
+        case ControlKind::Edit: {
+            auto& e = static_cast<Edit&>(c);
+            e.text = d.text;
+            e.readOnly = d.readOnly;
+            break;
+        }
+        case ControlKind::ListBox: static_cast<ListBox&>(c).itemHeight = d.itemHeight; break;
+        case ControlKind::CheckListBox: static_cast<CheckListBox&>(c).itemHeight = d.itemHeight; break;
+        case ControlKind::RichEdit: {
+            auto& r = static_cast<RichEdit&>(c);
+            r.lines = splitDesignLines(d.text);
+            r.readOnly = d.readOnly;
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+Form::Form(Application& app, const FormDesign& design) : app_(app) {
+    name = design.name;
+    caption = design.caption;
+    left = design.left;
+    top = design.top;
+    clientWidth = design.clientWidth;
+    clientHeight = design.clientHeight;
+    borderIcons = design.borderIcons;
+    font = design.font;
+    for (const MenuDesign& m : design.menu) menu.push_back(buildMenu(m));
+    for (const ControlDesign& d : design.controls) {
+        auto c = newControl(d.kind);
+        c->name = d.name;
+        if (*d.parent != '\0') {
+            c->parent = findControl(d.parent);
+            if (c->parent == nullptr) throw std::logic_error(std::string("no parent ") + d.parent);
+        }
+        c->bounds = d.bounds;
+        c->visible = d.visible;
+        c->enabled = d.enabled;
+        c->tabOrder = d.tabOrder;
+        c->hint = d.hint;
+        c->font = d.font ? *d.font : design.font;
+        c->onClick = bind(d.onClick);
+        applyDesign(*c, d);
+        controls.push_back(std::move(c));
+    }
+    onCreate = bind(design.onCreate);
+}
+
+MenuItem Form::buildMenu(const MenuDesign& design) {
+    MenuItem item{design.name, design.caption, {}, bind(design.onClick)};
+    for (const MenuDesign& child : design.items) item.items.push_back(buildMenu(child));
+    return item;
+}
+
+Handler Form::bind(EventMethod method) {
+    if (method == nullptr) return {};
+    return [this, method] { (this->*method)(); };
+}
+
+Control* Form::findControl(const std::string& controlName) const {
+    for (const auto& c : controls)
+        if (c->name == controlName) return c.get();
+    return nullptr;
+}
+
+namespace {
+MenuItem* findIn(std::vector<MenuItem>& items, const std::string& itemName) {
+    for (MenuItem& m : items) {
+        if (m.name == itemName) return &m;
+        if (MenuItem* found = findIn(m.items, itemName)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+MenuItem* Form::findMenuItem(const std::string& itemName) { return findIn(menu, itemName); }
+
+MenuItem& Form::menuItem(const std::string& itemName) {
+    if (MenuItem* m = findMenuItem(itemName)) return *m;
+    throw std::logic_error("the design has no menu item " + itemName);
+}
+
+void Form::Close() {
+    if (this == app_.mainForm()) {
+        app_.Terminate();
+    } else if (modal) {
+        modalResult = ModalResult::Cancel;
+    } else {
+        visible = false;
+    }
+}
+
+ModalResult Form::ShowModal() {
+    modalResult = ModalResult::None;
+    visible = true;
+    modal = true;
+    app_.desktop().runModal(*this);
+    modal = false;
+    visible = false;
+    return modalResult;
+}
+
+void Form::ShowMessage(const std::string& text) const { app_.ShowMessage(text); }
+
+}  // namespace toravell

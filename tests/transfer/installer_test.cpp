@@ -1,0 +1,206 @@
+// Installing ticked maps into the custom maps folder.
+#include <gtest/gtest.h>
+
+#include "file_opens.h"
+#include "program.h"
+
+namespace toravell {
+namespace {
+
+using testkit::errorBox;
+using testkit::message;
+using Boxes = std::vector<testkit::Box>;
+using Strings = std::vector<std::string>;
+using Tree = std::map<std::string, std::string>;
+
+class Installer : public testkit::ProgramTest {
+protected:
+    void SetUp() override {
+        write("quillane.zq", absolute("CustomMaps") + "\r\n");
+        makeFolder("CustomMaps");
+        write("Cache.ini", "[Cache]\r\na=DM-A\r\nb=CTF-B\r\nc=WAR-C\r\nCore=Engine-Core\r\n");
+        write("a.uxx", "map a");
+        write("b.uxx", "map b");
+        write("c.uxx", "map c");
+        write("Core.uxx", "package");
+    }
+    void tick(std::initializer_list<std::size_t> items) {
+        for (std::size_t k : items) user().tick(form1().CheckListBox4, k);
+    }
+    void install() { user().click(form1().BitBtn1); }
+    const Tree cacheFiles{{"a.uxx", "map a"}, {"b.uxx", "map b"}, {"c.uxx", "map c"}, {"Core.uxx", "package"}};
+    bool cacheKept() const {
+        for (const auto& [name, content] : cacheFiles)
+            if (read(name) != content) return false;
+        return exists("Cache.ini");
+    }
+    // The error box's text, checked to name each failed map; the reasons are the system's.
+    void expectNotInstalled(const Strings& maps, bool cacheKeptLine) const {
+        ASSERT_EQ(boxes().size(), 1u);
+        const testkit::Box& box = boxes().front();
+        EXPECT_EQ(box.icon, BoxIcon::Error);
+        EXPECT_EQ(box.caption, "Toravell");
+        EXPECT_EQ(box.text.rfind(maps.size() == 1 ? "This map was not installed:\n" : "These maps were not installed:\n", 0),
+                  0u)
+            << box.text;
+        for (const std::string& map : maps) EXPECT_NE(box.text.find("\n" + map + ": "), std::string::npos) << box.text;
+        EXPECT_EQ(box.text.find("The Cache folder was kept") != std::string::npos, cacheKeptLine) << box.text;
+    }
+};
+
+TEST_F(Installer, CopiesEachTickedMapUnderItsOwnName) {
+    start();
+    tick({0, 1});
+    install();
+    EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-A.ut3", "map a"}, {"CTF-B.ut3", "map b"}}));
+    EXPECT_EQ(boxes(), Boxes{message("Successfully installed")});
+    EXPECT_TRUE(cacheKept());
+    // Nothing is cleared: the same maps can be installed again at once.
+    EXPECT_EQ(form1().CheckListBox4.checkedCount(), 2u);
+    EXPECT_TRUE(form1().BitBtn1.visible);
+    EXPECT_EQ(program().desktop.events, (Strings{"busy", "idle", "box Successfully installed"}));
+}
+
+TEST_F(Installer, ReadsTheSettingsFileAnewForEveryTickedMap) {
+    start();
+    tick({0, 1, 2});
+    testkit::FileOpenCounter settingsOpens(absolute("quillane.zq"));
+    install();
+    if (!settingsOpens.count()) GTEST_SKIP() << "this system cannot count file openings";
+    EXPECT_EQ(settingsOpens.count(), 3);
+}
+
+TEST_F(Installer, ReplacesAnInstalledMap) {
+    write("CustomMaps/DM-A.ut3", "an older and longer version of map a");
+    start();
+    tick({0});
+    install();
+    EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-A.ut3", "map a"}}));
+}
+
+TEST_F(Installer, CreatesAMissingFolderWhoseParentExists) {
+    for (const std::string& folder : std::initializer_list<std::string> {"New Maps", "CustomMaps/Nested"}) {
+        SCOPED_TRACE(folder);
+        write("quillane.zq", absolute(folder) + "\r\n");
+        start();
+        tick({2});
+        install();
+        EXPECT_EQ(read(folder + "/WAR-C.ut3"), "map c");
+        EXPECT_EQ(boxes(), Boxes{message("Successfully installed")});
+    }
+}
+
+TEST_F(Installer, ReportsAMissingCacheFileAndStillCopiesTheOthers) {
+    start();
+    std::filesystem::remove(root / "a.uxx");  // gone while the list still shows it
+    tick({0, 1});
+    install();
+    EXPECT_EQ(tree("CustomMaps"), (Tree{{"CTF-B.ut3", "map b"}}));
+    expectNotInstalled({"DM-A"}, false);
+}
+
+TEST_F(Installer, KeepsTheCacheWhenACopyFails) {
+    write("CustomMaps/CTF-B.ut3", "installed earlier");
+    makeReadOnly("CustomMaps/CTF-B.ut3");
+    start();
+    user().toggle(form1().CheckBox2);
+    tick({0, 1});
+    install();
+    EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-A.ut3", "map a"}, {"CTF-B.ut3", "installed earlier"}}));
+    EXPECT_TRUE(cacheKept());
+    EXPECT_EQ(mapList(), (Strings{"DM-A", "CTF-B", "WAR-C"}));
+    expectNotInstalled({"CTF-B"}, true);
+}
+
+TEST_F(Installer, EmptiesTheCacheAfterwardsWhenAsked) {
+    write("other.ini", "");
+    write("notes.txt", "kept");
+    start();
+    user().toggle(form1().CheckBox2);
+    tick({0, 2});
+    install();
+    EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-A.ut3", "map a"}, {"WAR-C.ut3", "map c"}}));
+    EXPECT_FALSE(exists("a.uxx") || exists("b.uxx") || exists("Core.uxx") || exists("Cache.ini") ||
+                 exists("other.ini"));
+    EXPECT_EQ(read("notes.txt"), "kept");
+    EXPECT_EQ(read("quillane.zq"), absolute("CustomMaps") + "\r\n");
+    EXPECT_EQ(mapList(), Strings{"No maps in your Cache"});
+    EXPECT_FALSE(form1().CheckListBox4.enabled);
+    EXPECT_FALSE(form1().BitBtn1.visible);
+    EXPECT_TRUE(form1().CheckBox2.checked);
+    // The list was refreshed before the message.
+    EXPECT_EQ(program().desktop.events, (Strings{"busy", "idle", "box Successfully installed"}));
+    EXPECT_EQ(boxes(), Boxes{message("Successfully installed")});
+}
+
+TEST_F(Installer, StopsAtTheFirstTickedMapWhenTheSettingsCannotBeRead) {
+    struct Case {
+        const char* settings;  // null: no settings file
+        const char* error;
+    };
+    const Case cases[] = {{nullptr, "Cannot open file quillane.zq."}, {"", "List index out of bounds (0)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::filesystem::remove(root / "quillane.zq");
+        if (c.settings) write("quillane.zq", c.settings);
+        start();
+        user().toggle(form1().CheckBox2);
+        tick({0, 1});
+        boxes().clear();
+        install();
+        EXPECT_EQ(boxes(), Boxes{errorBox(c.error)});
+        EXPECT_EQ(tree("CustomMaps"), Tree{});
+        EXPECT_TRUE(cacheKept());
+    }
+}
+
+TEST_F(Installer, RefusesAFolderThatIsNotOne) {
+    for (const std::string& folder : std::initializer_list<std::string>
+         {"", "Click Change and select the Custom Maps folder", "Edit1", "CustomMaps", "./CustomMaps"}) {
+        SCOPED_TRACE(folder);
+        write("quillane.zq", folder + "\r\n");
+        start();
+        user().toggle(form1().CheckBox2);
+        tick({0});
+        boxes().clear();
+        install();
+        EXPECT_EQ(boxes(), Boxes{errorBox("No custom maps folder is set. Choose one in Configuration > Options.")});
+        EXPECT_EQ(tree("CustomMaps"), Tree{});
+        EXPECT_FALSE(exists("Click Change and select the Custom Maps folder") || exists("Edit1"));
+        EXPECT_TRUE(cacheKept());
+    }
+}
+
+TEST_F(Installer, CopiesNoMapWhoseNamesWouldLeaveTheirFolders) {
+    write("Cache.ini",
+          "a=DM-A\r\n"
+          "..\\..\\a=DM-Up\r\n"
+          "../a=DM-Up2\r\n"
+          "b=DM-..\\..\\Evil\r\n"
+          "b=DM-../../Evil\r\n"
+          "C:a=DM-Drive\r\n"
+          "b=DM-\x01\r\n");
+    start();
+    for (std::size_t k = 0; k < 7; ++k) tick({k});
+    install();
+    EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-A.ut3", "map a"}}));
+    expectNotInstalled({"DM-Up", "DM-Up2", "DM-..\\..\\Evil", "DM-../../Evil", "DM-Drive", "DM-\x01"}, false);
+    EXPECT_FALSE(exists("Evil.ut3") || exists("../Evil.ut3"));
+}
+
+TEST_F(Installer, WithNoMapTickedReadsNoSettingsAndStillEmptiesWhenAsked) {
+    std::filesystem::remove(root / "quillane.zq");
+    makeReadOnly("Cache.ini");  // survives the emptying, so the list stays filled
+    start();
+    tick({0});
+    user().click(form1().BitBtn53);
+    ASSERT_TRUE(form1().BitBtn1.visible);
+    EXPECT_EQ(form1().CheckListBox4.checkedCount(), 0u);
+    user().toggle(form1().CheckBox2);
+    boxes().clear();
+    install();
+    EXPECT_EQ(boxes(), Boxes{message("Successfully installed")});
+}
+
+}  // namespace
+}  // namespace toravell

@@ -1,0 +1,40 @@
+// A temporary folder that is the working folder while a test runs, as the
+// game's Cache folder is for the program. Removed afterwards, with whatever the
+// test made read-only.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace toravell::testkit {
+
+class WorkingFolder : public ::testing::Test {
+protected:
+    WorkingFolder();
+    ~WorkingFolder() override;
+
+    // Writes a file (creating its folders), relative to the working folder.
+    void write(const std::string& name, const std::string& content) const;
+    std::string read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+    void makeFolder(const std::string& name) const;
+    void makeReadOnly(const std::string& name) const;
+    // Removes everything in the working folder.
+    void clear() const;
+
+    // The whole tree under a folder: relative path -> content, "<folder>" for folders.
+    std::map<std::string, std::string> tree(const std::string& folder = ".") const;
+
+    // An absolute path in the platform's own spelling.
+    std::string absolute(const std::string& name) const;
+
+    std::filesystem::path root;
+
+private:
+    std::filesystem::path previous_;
+};
+
+}  // namespace toravell::testkit
