@@ -14,4 +14,4 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
 }
 
-BUILD_PACKAGES=(cmake make g++ libgtest-dev googletest)
+BUILD_PACKAGES=(cmake make g++ libgtest-dev googletest libbenchmark-dev)
