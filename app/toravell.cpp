@@ -2,6 +2,7 @@
 
 #include "app/tform1.h"
 #include "config/tform2.h"
+#include "platform/automation.h"
 
 namespace toravell {
 
@@ -12,6 +13,8 @@ void startToravell(Application& app) {
 }
 
 int runToravell(Desktop& desktop) {
+    // The shell's automation objects need the GUI thread in an apartment.
+    AutomationSession com;
     Application app(desktop);
     try {
         startToravell(app);

@@ -1,0 +1,8 @@
+#include "platform/automation.h"
+
+namespace toravell {
+
+AutomationSession::AutomationSession() = default;
+AutomationSession::~AutomationSession() = default;
+
+}  // namespace toravell
