@@ -1,6 +1,7 @@
 #include "config/tform2.h"
 
 #include "config/settings_file.h"
+#include "forms/error.h"
 
 namespace toravell {
 
@@ -21,6 +22,19 @@ void TForm2::FormCreate() {
         return;
     }
     Edit1.text = ReadCustomMapsFolder();
+}
+
+void TForm2::Button1Click() {
+    if (std::optional<std::string> folder = app().desktop().browseForFolder({"SELECT THE CUSTOM MAPS FOLDER"}))
+        Edit1.text = *folder;
+}
+
+void TForm2::BitBtn1Click() {
+    // A failed save keeps the old file and the program, so the user can try again.
+    const Status saved = WriteCustomMapsFolder(Edit1.text);
+    if (!saved.ok) throw Error("The custom maps folder was not saved: " + saved.reason);
+    ShowMessage("The Application needs to be restarted.");
+    app().mainForm()->Close();
 }
 
 void TForm2::BitBtn2Click() { Close(); }

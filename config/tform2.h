@@ -4,6 +4,7 @@
 
 #include "forms/application.h"
 #include "forms/form.h"
+#include "platform/automation.h"
 
 namespace toravell {
 
@@ -20,8 +21,15 @@ public:
     RichEdit& RichEdit1;
     BitBtn& BitBtn1;  // save
 
+    // How the schedule button reaches the shell's objects; empty where the system
+    // has none.
+    AutomationFactory createAutomationObject = systemAutomationFactory();
+
     void FormCreate();
+    void Button1Click();
+    void BitBtn1Click();
     void BitBtn2Click();
+    void BitBtn3Click();
 };
 
 extern const FormDesign kForm2Design;

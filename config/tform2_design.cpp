@@ -35,17 +35,18 @@ const FormDesign kForm2Design{
         // Only the program sets the folder: the user picks it with "Change".
         {.name = "Edit1", .kind = ControlKind::Edit, .bounds = {8, 0, 385, 24}, .text = "Edit1", .enabled = false,
          .readOnly = true, .tabOrder = 0},
-        {.name = "Button1", .kind = ControlKind::Button, .bounds = {8, 24, 57, 25}, .text = "Change", .tabOrder = 1},
+        {.name = "Button1", .kind = ControlKind::Button, .bounds = {8, 24, 57, 25}, .text = "Change", .tabOrder = 1,
+         .onClick = on(&TForm2::Button1Click)},
         {.name = "BitBtn2", .kind = ControlKind::BitBtn, .bounds = {8, 328, 57, 49}, .tabOrder = 3, .picture = "exit",
          .onClick = on(&TForm2::BitBtn2Click)},
         {.name = "GroupBox1", .kind = ControlKind::GroupBox, .bounds = {0, 232, 393, 89},
          .text = "Schedule this tool to run", .tabOrder = 4},
         {.name = "BitBtn3", .kind = ControlKind::BitBtn, .parent = "GroupBox1", .bounds = {8, 24, 57, 49},
-         .tabOrder = 0, .picture = "schedule"},
+         .tabOrder = 0, .picture = "schedule", .onClick = on(&TForm2::BitBtn3Click)},
         {.name = "RichEdit1", .kind = ControlKind::RichEdit, .bounds = {0, 56, 393, 169}, .text = kHelpText,
          .tabOrder = 5, .font = kMyriadItalic},
         {.name = "BitBtn1", .kind = ControlKind::BitBtn, .bounds = {328, 176, 57, 49}, .tabOrder = 2,
-         .picture = "save"},
+         .picture = "save", .onClick = on(&TForm2::BitBtn1Click)},
     },
     .onCreate = on(&TForm2::FormCreate)};
 

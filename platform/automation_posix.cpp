@@ -5,4 +5,6 @@ namespace toravell {
 AutomationSession::AutomationSession() = default;
 AutomationSession::~AutomationSession() = default;
 
+AutomationFactory systemAutomationFactory() { return {}; }
+
 }  // namespace toravell

@@ -1,4 +1,10 @@
+// Automation through IDispatch: every member is looked up by name at the moment
+// of the call, and every interface pointer is released when its last Variant goes.
+#include <windows.h>
 #include <objbase.h>
+#include <oleauto.h>
+
+#include <cstdio>
 
 #include "platform/automation.h"
 
@@ -9,5 +15,154 @@ AutomationSession::AutomationSession() : initialised_(SUCCEEDED(CoInitializeEx(n
 AutomationSession::~AutomationSession() {
     if (initialised_) CoUninitialize();
 }
+
+namespace {
+
+std::wstring widen(const std::string& text) {
+    if (text.empty()) return {};
+    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    return wide;
+}
+
+std::string narrow(const wchar_t* text, std::size_t length) {
+    if (length == 0) return {};
+    const int n = WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), ansi.data(), n, nullptr, nullptr);
+    return ansi;
+}
+
+std::string narrow(BSTR text) { return text ? narrow(text, SysStringLen(text)) : std::string(); }
+
+// The system's text for a failure code; COM codes often have none.
+AutomationError oleError(HRESULT code) {
+    char* buffer = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        static_cast<DWORD>(code), 0, reinterpret_cast<LPSTR>(&buffer), 0, nullptr);
+    std::string text = length ? std::string(buffer, length) : std::string();
+    LocalFree(buffer);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    if (text.empty()) {
+        char fallback[32];
+        std::snprintf(fallback, sizeof fallback, "OLE error %.8x", static_cast<unsigned>(code));
+        text = fallback;
+    }
+    return AutomationError(text);
+}
+
+// Owns one VARIANT and clears it, freeing strings and releasing objects.
+struct OwnedVariant {
+    VARIANT v;
+    OwnedVariant() { VariantInit(&v); }
+    ~OwnedVariant() { VariantClear(&v); }
+    OwnedVariant(const OwnedVariant&) = delete;
+    OwnedVariant& operator=(const OwnedVariant&) = delete;
+};
+
+// Frees what an object put into an exception report.
+struct OwnedExcepInfo {
+    EXCEPINFO info{};
+    ~OwnedExcepInfo() {
+        SysFreeString(info.bstrSource);
+        SysFreeString(info.bstrDescription);
+        SysFreeString(info.bstrHelpFile);
+    }
+};
+
+class DispatchObject : public AutomationObject {
+public:
+    // Takes over a reference the caller already holds.
+    explicit DispatchObject(IDispatch* dispatch) : dispatch_(dispatch) {}
+    ~DispatchObject() override { dispatch_->Release(); }
+    DispatchObject(const DispatchObject&) = delete;
+    DispatchObject& operator=(const DispatchObject&) = delete;
+
+    Variant invoke(const std::string& member, CallKind kind, const std::vector<Variant>& arguments) override {
+        std::wstring name = widen(member);
+        LPOLESTR names[] = {name.data()};
+        DISPID id = 0;
+        HRESULT hr = dispatch_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+        if (hr == DISP_E_UNKNOWNNAME || hr == DISP_E_MEMBERNOTFOUND) throw AutomationError(unknownMemberText(member));
+        if (FAILED(hr)) throw oleError(hr);
+
+        // Invoke takes the arguments last to first.
+        std::vector<OwnedVariant> args(arguments.size());
+        for (std::size_t i = 0; i < arguments.size(); ++i) toVariant(arguments[i], args[arguments.size() - 1 - i].v);
+        std::vector<VARIANTARG> raw;
+        for (OwnedVariant& a : args) raw.push_back(a.v);
+        DISPPARAMS params{raw.empty() ? nullptr : raw.data(), nullptr, static_cast<UINT>(raw.size()), 0};
+
+        OwnedVariant result;
+        OwnedExcepInfo exception;
+        UINT badArgument = 0;
+        hr = dispatch_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT,
+                               kind == CallKind::Method ? DISPATCH_METHOD : DISPATCH_PROPERTYGET, &params, &result.v,
+                               &exception.info, &badArgument);
+        if (hr == DISP_E_MEMBERNOTFOUND) throw AutomationError(unknownMemberText(member));
+        if (hr == DISP_E_EXCEPTION) {
+            if (exception.info.pfnDeferredFillIn) exception.info.pfnDeferredFillIn(&exception.info);
+            std::string description = narrow(exception.info.bstrDescription);
+            if (!description.empty()) throw AutomationError(description);
+            throw oleError(exception.info.scode ? exception.info.scode : hr);
+        }
+        if (FAILED(hr)) throw oleError(hr);
+        return fromVariant(result.v);
+    }
+
+private:
+    static void toVariant(const Variant& value, VARIANT& out) {
+        if (value.isInteger()) {
+            out.vt = VT_I4;
+            out.lVal = value.toInteger();
+        } else if (value.isText()) {
+            std::wstring text = widen(value.toText());
+            out.vt = VT_BSTR;
+            out.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+        } else if (value.isObject()) {
+            throw AutomationError("Objects cannot be passed as arguments");
+        }
+    }
+
+    static Variant fromVariant(VARIANT& value) {
+        switch (value.vt) {
+            case VT_EMPTY:
+            case VT_NULL: return {};
+            case VT_BSTR: return narrow(value.bstrVal);
+            case VT_DISPATCH: {
+                if (value.pdispVal == nullptr) return {};
+                value.pdispVal->AddRef();
+                return ObjectRef(std::make_shared<DispatchObject>(value.pdispVal));
+            }
+            default: break;
+        }
+        OwnedVariant converted;
+        if (SUCCEEDED(VariantChangeType(&converted.v, &value, 0, VT_I4))) return static_cast<std::int32_t>(converted.v.lVal);
+        HRESULT hr = VariantChangeType(&converted.v, &value, 0, VT_BSTR);
+        if (FAILED(hr)) throw oleError(hr);
+        return narrow(converted.v.bstrVal);
+    }
+
+    IDispatch* dispatch_;
+};
+
+ObjectRef createObject(const std::string& progId) {
+    std::wstring id = widen(progId);
+    CLSID clsid{};
+    HRESULT hr = CLSIDFromProgID(id.c_str(), &clsid);
+    if (FAILED(hr)) throw oleError(hr);
+    IDispatch* dispatch = nullptr;
+    hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                          reinterpret_cast<void**>(&dispatch));
+    if (FAILED(hr)) throw oleError(hr);
+    if (dispatch == nullptr) throw oleError(E_POINTER);
+    return std::make_shared<DispatchObject>(dispatch);
+}
+
+}  // namespace
+
+AutomationFactory systemAutomationFactory() { return createObject; }
 
 }  // namespace toravell

@@ -9,6 +9,7 @@
 #include "app/tform1.h"
 #include "app/toravell.h"
 #include "config/tform2.h"
+#include "platform/automation.h"
 #include "scripted_desktop.h"
 #include "working_folder.h"
 
@@ -16,9 +17,8 @@ namespace toravell::testkit {
 
 class Program {
 public:
-    Program() {
-        startToravell(app);
-    }
+    Program() { startToravell(app); }
+    AutomationSession com;  // as the entry point holds it
     ScriptedDesktop desktop;
     Application app{desktop};
     User user{app};

@@ -62,6 +62,8 @@ public:
     void tick(CheckListBox& list, std::size_t k);
     void toggle(CheckBox& box);
     void choose(MenuItem& item);
+    // Whether the user could type into the edit box.
+    bool canType(const Edit& edit) const { return edit.showing() && edit.enabled && !edit.readOnly; }
     // The close box in the title bar.
     void closeWindow(Form& form);
 

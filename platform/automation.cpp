@@ -1,0 +1,51 @@
+#include "platform/automation.h"
+
+#include <charconv>
+
+namespace toravell {
+
+namespace {
+
+const char* kindName(const Variant& v) {
+    if (v.isEmpty()) return "Empty";
+    if (v.isInteger()) return "Integer";
+    if (v.isText()) return "String";
+    return "Dispatch";
+}
+
+AutomationError conversionError(const Variant& v, const char* to) {
+    return AutomationError(std::string("Could not convert variant of type (") + kindName(v) + ") into type (" + to +
+                           ")");
+}
+
+}  // namespace
+
+std::int32_t Variant::toInteger() const {
+    if (const auto* n = std::get_if<std::int32_t>(&value_)) return *n;
+    if (isEmpty()) return 0;
+    if (const auto* s = std::get_if<std::string>(&value_)) {
+        std::int32_t n = 0;
+        const char* end = s->data() + s->size();
+        auto [ptr, error] = std::from_chars(s->data(), end, n);
+        if (error == std::errc() && ptr == end && !s->empty()) return n;
+    }
+    throw conversionError(*this, "Integer");
+}
+
+std::string Variant::toText() const {
+    if (const auto* s = std::get_if<std::string>(&value_)) return *s;
+    if (const auto* n = std::get_if<std::int32_t>(&value_)) return std::to_string(*n);
+    if (isEmpty()) return "";
+    throw conversionError(*this, "String");
+}
+
+ObjectRef Variant::object() const {
+    if (const auto* o = std::get_if<ObjectRef>(&value_)) return *o;
+    throw conversionError(*this, "Dispatch");
+}
+
+std::string unknownMemberText(const std::string& member) {
+    return "Method '" + member + "' not supported by automation object";
+}
+
+}  // namespace toravell
