@@ -1,4 +1,4 @@
-# Shared by the scripts: installing what they need from Debian's packages.
+# Shared by the scripts: the Debian packages each part needs, and installing them.
 
 # Installs the Debian packages that are not installed yet.
 ensure_packages() {
@@ -14,4 +14,10 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
 }
 
-BUILD_PACKAGES=(cmake make g++ libgtest-dev googletest libbenchmark-dev)
+# The Linux program and its unit tests.
+LINUX_PACKAGES=(cmake make g++ pkg-config libgtest-dev googletest libbenchmark-dev
+  libfltk1.3-dev libxcursor-dev libxinerama-dev libcanberra-dev fonts-dejavu-core fonts-dejavu-extra)
+# The Windows program, cross-built, and Wine to run it and its tests.
+WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine wine64 fonts-wine)
+# Real windows without a screen, clicks and screenshots.
+GUI_TEST_PACKAGES=(xvfb xauth xdotool openbox imagemagick x11-utils)

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "forms/error.h"
+#include "raises.h"
 #include "working_folder.h"
 
 namespace toravell {
@@ -40,23 +40,13 @@ TEST_F(SettingsFile, RaisesTheListIndexErrorWithoutALine) {
     using namespace std::string_literals;
     for (const std::string& content : {""s, "\0C:\\Maps\r\n"s}) {
         write(kSettingsFileName, content);
-        try {
-            ReadCustomMapsFolder();
-            ADD_FAILURE() << "no error";
-        } catch (const Error& e) {
-            EXPECT_STREQ(e.what(), "List index out of bounds (0)");
-        }
+        EXPECT_EQ(testkit::raisedText(ReadCustomMapsFolder), "List index out of bounds (0)");
     }
 }
 
 TEST_F(SettingsFile, RaisesTheFileOpenErrorWhenMissing) {
     EXPECT_FALSE(CanOpenSettingsFile());
-    try {
-        ReadCustomMapsFolder();
-        ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Cannot open file quillane.zq");
-    }
+    EXPECT_EQ(testkit::raisedText(ReadCustomMapsFolder), "Cannot open file quillane.zq");
 }
 
 TEST_F(SettingsFile, WritesOneLineWithCrLfAndReadsItBack) {

@@ -7,6 +7,7 @@
 #include "config/settings_file.h"
 #include "platform/files.h"
 #include "program.h"
+#include "raises.h"
 
 namespace toravell {
 namespace {
@@ -38,12 +39,7 @@ TEST_F(ShareModes, ASettingsFileHeldForWritingPassesTheTestButCannotBeRead) {
     write("quillane.zq", "C:\\Maps\r\n");
     HeldForWriting writer("quillane.zq");
     EXPECT_TRUE(CanOpenSettingsFile());
-    try {
-        ReadCustomMapsFolder();
-        ADD_FAILURE() << "read while another program writes";
-    } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "Cannot open file quillane.zq");
-    }
+    EXPECT_EQ(testkit::raisedText(ReadCustomMapsFolder), "Cannot open file quillane.zq");
 }
 
 TEST_F(ShareModes, AnIndexHeldForWritingIsFoundButCannotBeRead) {

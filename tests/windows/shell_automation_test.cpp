@@ -1,8 +1,12 @@
 // The real automation path against the system's own shell object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "platform/automation.h"
 #include "program.h"
+#include "raises.h"
 
 namespace toravell {
 namespace {
@@ -33,23 +37,14 @@ TEST_F(ShellAutomation, ReachesTheControlPanelByLateBinding) {
 
 TEST_F(ShellAutomation, ReportsAnUnknownMemberByName) {
     ObjectRef shell = create("Shell.Application");
-    try {
-        shell->call("NoSuchMember");
-        ADD_FAILURE() << "no error";
-    } catch (const AutomationError& e) {
-        EXPECT_STREQ(e.what(), "Method 'NoSuchMember' not supported by automation object");
-    }
+    EXPECT_EQ(testkit::raisedText([&] { shell->call("NoSuchMember"); }),
+              "Method 'NoSuchMember' not supported by automation object");
 }
 
 TEST_F(ShellAutomation, ReportsAClassThatIsNotRegistered) {
-    try {
-        create("Toravell.NoSuchClass");
-        ADD_FAILURE() << "no error";
-    } catch (const AutomationError& e) {
-        // Windows has a text for this code; Wine has none and gives the code.
-        const std::string text = e.what();
-        EXPECT_TRUE(text == "OLE error 800401f3" || text.find("class") != std::string::npos) << text;
-    }
+    // Windows has a text for this code; Wine has none and gives the code.
+    const std::string text = testkit::raisedText([&] { create("Toravell.NoSuchClass"); });
+    EXPECT_TRUE(text == "OLE error 800401f3" || text.find("class") != std::string::npos) << text;
 }
 
 using ScheduleButton = testkit::ProgramTest;
