@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The boxes and the folder browser on the Windows build under Wine, by real
+# input: the start-up message when there is no settings file (before the main
+# window shows, centred, no icon), the error box of an install without it (with
+# its icon), the folder browser cancelled and confirmed (a drive's root keeps
+# its backslash), all other windows disabled while it is open, then save, whose
+# box ends the program with the picked folder written.
+# Usage: win32_folder.sh TORAVELL_EXE BUILD_DIR PROBE_EXE
+source "$(dirname "$0")/win32_lib.sh"
+
+BROWSER="Browse for Folder"
+PROMPT="Click Change and select the Custom Maps folder"
+
+start_display
+prepare_prefix
+make_cache_folder
+rm "$CACHE/quillane.zq"
+start_toravell
+
+window_rect "$BOX" >/dev/null
+expect_eq "start-up box" "$(probe texts "$BOX" | grep -cxF 'You need to click configuration->Options')" "1"
+probe wait "$MAIN" 1 >/dev/null 2>&1 && fail "the main window showed before the start-up box was closed"
+# Centred on the screen.
+read -r l t r b < <(window_rect "$BOX")
+expect_eq "box centre" "$(((l + r) / 2 / 8)) $(((t + b) / 2 / 8))" "$((1024 / 2 / 8)) $((768 / 2 / 8))"
+expect_eq "start-up box shows an icon" "$(probe boxicon "$BOX")" "0"
+key Return
+window_rect "$MAIN" >/dev/null
+
+# Installing without a settings file: the error box, with its icon, over a
+# disabled main window; afterwards the main window takes input again.
+read -r l t r b < <(probe item "$MAIN" "$MAP_LIST" 0)
+click_at $((l + 8)) $(((t + b) / 2))
+click_control "$MAIN" "$INSTALL_BUTTON"
+window_rect "$BOX" >/dev/null
+expect_eq "error box" "$(probe texts "$BOX" | grep -cxF 'Cannot open file quillane.zq.')" "1"
+expect_eq "error box shows an icon" "$(probe boxicon "$BOX")" "1"
+expect_eq "main window takes input under the error box" "$(probe enabled "$MAIN")" "0"
+key Return
+wait_gone "$BOX"
+expect_eq "main window takes input after the error box" "$(probe enabled "$MAIN")" "1"
+
+open_options
+# The folder field's text: "id class shown text" with the text as it is.
+field() { probe children "$CONFIG" | awk -v id="$CONFIG_FOLDER_FIELD" '$1 == id' | cut -d' ' -f4-; }
+expect_eq "folder field at start" "$(field)" "$PROMPT"
+
+# Each round: the keys pressed in the browser after a click on the tree's first
+# row (the desktop), then the folder field. The row below the desktop is the
+# root of drive Z:.
+TREE=14145
+rounds=(
+  "Escape|$PROMPT"
+  "Return|C:\\users\\$(id -un)\\Desktop"
+  "Down Return|Z:\\"
+)
+for round in "${rounds[@]}"; do
+  IFS='|' read -r keys want <<<"$round"
+  click_control "$CONFIG" "$CONFIG_CHANGE"
+  window_rect "$BROWSER" >/dev/null
+  probe texts "$BROWSER" | grep -qxF "SELECT THE CUSTOM MAPS FOLDER" || fail "the browser does not show the prompt"
+  expect_eq "windows that take input while the browser is open" "$(probe enabled "$CONFIG") $(probe enabled "$MAIN")" "0 0"
+  sleep 0.5  # the tree fills itself after the dialog shows
+  read -r l t r b < <(control_rect "$BROWSER" "$TREE")
+  click_at $((l + 55)) $((t + 9))
+  for k in $keys; do key "$k"; done
+  wait_gone "$BROWSER"
+  expect_eq "Configuration window takes input after $keys" "$(probe enabled "$CONFIG")" "1"
+  expect_eq "folder field after $keys" "$(field)" "$want"
+done
+
+# Save writes the field, says the program must restart, and ends it.
+click_control "$CONFIG" "$CONFIG_SAVE"
+window_rect "$BOX" >/dev/null
+expect_eq "box after saving" "$(probe texts "$BOX" | grep -cxF 'The Application needs to be restarted.')" "1"
+key Return
+expect_exit_code 0
+printf 'Z:\\\r\n' >"$WORK/expected.zq"
+cmp "$WORK/expected.zq" "$CACHE/quillane.zq" || fail "the settings file is not \"Z:\\\" and CR LF: $(od -c "$CACHE/quillane.zq")"
+log "ok: settings file holds the picked drive root"
+log "PASS"

@@ -1,0 +1,193 @@
+# Shared steps of the Win32 GUI tests, sourced by tests/gui/win32_*.sh.
+# Arguments of every test: TORAVELL_EXE BUILD_DIR PROBE_EXE.
+#
+# Each test gets its own X server (Xvfb, a free display picked with -displayfd),
+# a fresh temporary Cache folder, and the build's GUI Wine prefix, whose programs
+# all run inside one Wine virtual desktop filling the screen: Windows screen
+# coordinates are then X root coordinates, and the title bars are Windows'.
+# Real input comes from xdotool; gui_probe only reads what the windows show.
+# Everything started here is ended by its own process id.
+
+set -euo pipefail
+
+EXE=$1
+BUILD=$2
+PROBE=$3
+# A test may set these before sourcing: a prefix of its own for other settings.
+PREFIX_NAME=${PREFIX_NAME:-wineprefix-gui}
+SCREEN_SIZE=${SCREEN_SIZE:-1024x768}
+LOG_PIXELS=${LOG_PIXELS:-96}  # the screen's dots per inch
+export WINEPREFIX="$BUILD/$PREFIX_NAME"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+# Control ids: the front end numbers each form's controls 100 + their place in
+# the form's design table.
+MAIN="Quorbel by Pellam"
+CONFIG="Configuration"
+BOX="Toravell"
+MAP_LIST=102
+INSTALL_BUTTON=108
+CLOSE_BUTTON=110
+EMPTY_CACHE_BUTTON=111
+EMPTY_AFTER_INSTALL=109
+CONFIG_FOLDER_FIELD=101
+CONFIG_CHANGE=102
+CONFIG_CLOSE=103
+CONFIG_SCHEDULE=105
+CONFIG_HELP=106
+CONFIG_SAVE=107
+OK_BUTTON=1
+
+WORK=$(mktemp -d)
+CACHE="$WORK/Cache"
+XVFB_PID=
+APP_PID=
+LOCK_FD=
+
+log() { echo "[$(date +%H:%M:%S)] $*"; }
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+cleanup() {
+  local rc=$?
+  set +e
+  if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then kill "$APP_PID" 2>/dev/null; fi
+  # Ends this prefix's server and every Wine process of it (the desktop included).
+  if [ -n "${DISPLAY:-}" ]; then wineserver -k </dev/null >/dev/null 2>&1; fi
+  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; fi
+  rm -rf "$WORK"
+  exit $rc
+}
+trap cleanup EXIT
+
+start_display() {
+  # One GUI test at a time per prefix: a Wine server serves one display.
+  exec {LOCK_FD}>"$WINEPREFIX.gui-lock"
+  flock "$LOCK_FD"
+  Xvfb -displayfd 5 -screen 0 "${SCREEN_SIZE}x24" -nolisten tcp -noreset 5>"$WORK/display" </dev/null >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [ -s "$WORK/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$WORK/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(cat "$WORK/display")"
+}
+
+prepare_prefix() {
+  if [ ! -f "$WINEPREFIX/.toravell-gui-ready" ]; then
+    log "making the Wine prefix $WINEPREFIX"
+    wineboot -i </dev/null >/dev/null 2>&1 || true
+    wineserver -w </dev/null >/dev/null 2>&1 || true
+    # Debian's Wine does not find its own fonts otherwise (title-bar buttons draw as letters).
+    mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+    cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+    # Every program of this prefix runs in the virtual desktop "Default".
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$SCREEN_SIZE" /f </dev/null >/dev/null 2>&1
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$LOG_PIXELS" /f </dev/null >/dev/null 2>&1
+    wineserver -w </dev/null >/dev/null 2>&1 || true
+    touch "$WINEPREFIX/.toravell-gui-ready"
+  fi
+  # Started with all its input and output on /dev/null, so it keeps no pipe of ours open.
+  wineserver -p30 </dev/null >/dev/null 2>&1 || true
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+# A Cache folder with three maps, a line that is no map, and the settings file
+# naming CustomMaps beside it as Wine sees it (Z:\...), ended with CR LF.
+make_cache_folder() {
+  rm -rf "$CACHE" "$WORK/CustomMaps"
+  mkdir -p "$CACHE"
+  printf '[Cache]\r\nk1=DM-Alpha\r\nk2=CTF-Bravo\r\nk3=WAR-Charlie\r\nk4=NoGameType\r\n' >"$CACHE/Cache.ini"
+  printf 'alpha map bytes\001\002' >"$CACHE/k1.uxx"
+  printf 'bravo map bytes, longer\r\n' >"$CACHE/k2.uxx"
+  printf 'charlie map bytes\000end' >"$CACHE/k3.uxx"
+  printf 'k4 bytes' >"$CACHE/k4.uxx"
+  CUSTOM_MAPS="$WORK/CustomMaps"
+  printf 'Z:%s\r\n' "$(printf '%s' "$CUSTOM_MAPS" | tr / '\\')" >"$CACHE/quillane.zq"
+}
+
+start_toravell() {
+  (cd "$CACHE" && exec timeout 180 wine "$EXE" </dev/null >"$WORK/toravell.out" 2>&1) &
+  APP_PID=$!
+}
+
+# Waits for the program to end by itself and checks its exit code.
+expect_exit_code() {
+  local want=$1 rc=0
+  for _ in $(seq 300); do
+    kill -0 "$APP_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$APP_PID" 2>/dev/null && fail "toravell.exe is still running"
+  wait "$APP_PID" || rc=$?
+  APP_PID=
+  [ "$rc" = "$want" ] || fail "toravell.exe ended with exit code $rc, expected $want"
+  log "toravell.exe ended with exit code $rc"
+}
+
+probe() { wine "$PROBE" "$@" </dev/null 2>"$WORK/probe.err" | tr -d '\r'; }
+
+# "left top right bottom" of a window, waiting for it to show.
+window_rect() {
+  local r
+  r=$(probe wait "$1" "${2:-30}") || fail "no window \"$1\" showed up: $(cat "$WORK/probe.err")"
+  echo "$r" | cut -d' ' -f1-4
+}
+
+wait_gone() { probe gone "$1" "${2:-20}" >/dev/null || fail "window \"$1\" is still shown"; }
+
+control_rect() { probe control "$1" "$2" | cut -d' ' -f1-4; }
+# "shown enabled" of a control, e.g. "1 1".
+control_state() { probe control "$1" "$2" | cut -d' ' -f5-6; }
+
+click_at() {
+  xdotool mousemove "$1" "$2" click 1
+  sleep 0.4
+}
+# A real click in the middle of a control.
+click_control() {
+  local l t r b
+  read -r l t r b < <(control_rect "$1" "$2")
+  [ -n "$b" ] || fail "control $2 of \"$1\" not found"
+  click_at $(((l + r) / 2)) $(((t + b) / 2))
+}
+key() {
+  xdotool key "$@"
+  sleep 0.4
+}
+
+# The map list as "tick<TAB>text" lines.
+map_items() { probe items "$MAIN" "$MAP_LIST"; }
+
+# Configuration > Options with the mouse: the menu bar's item, then the pop-up's first item.
+open_options() {
+  local x y l t r b
+  read -r x y < <(probe menubar "$MAIN")
+  [ -n "$y" ] || fail "no menu bar on the main window"
+  click_at "$x" "$y"
+  read -r l t r b < <(probe popup 10)
+  [ -n "$b" ] || fail "the Configuration menu did not open"
+  click_at $((l + 25)) $((t + 10))
+  window_rect "$CONFIG" >/dev/null
+}
+
+# Saves a window's picture from the screen, cut to the window.
+screenshot() {
+  local title=$1 out=$2 l t r b
+  read -r l t r b < <(window_rect "$title")
+  sleep 0.5  # let it finish painting
+  import -window root "$WORK/screen.png"
+  convert "$WORK/screen.png" -crop "$((r - l))x$((b - t))+$l+$t" +repage "$out"
+  log "screenshot $out"
+}
+
+expect_eq() {
+  local what=$1 got=$2 want=$3
+  [ "$got" = "$want" ] || fail "$what: got [$got], expected [$want]"
+  log "ok: $what"
+}

@@ -1,0 +1,32 @@
+// Pictures as plain pixels: decoding the 24-bit BMP files of resources/ (FLTK 1.3
+// reads BMP only from files) and writing the PNG icon the install target ships.
+// Standard library only, so the build's icon tool and the tests use it too.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace toravell {
+
+// Pixels top row first, four bytes each: red, green, blue, alpha.
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+enum class BmpBackground {
+    Opaque,       // every pixel keeps alpha 255
+    KeyedOut,     // pixels of the bottom-left pixel's colour get alpha 0
+};
+
+// Decodes an uncompressed 24-bit BMP, bottom-up or top-down; nothing when the
+// data is not one or is cut short.
+std::optional<Bitmap> decodeBmp(std::span<const std::uint8_t> file, BmpBackground background);
+
+// The bitmap as a PNG file (colour type RGBA, stored without compression).
+std::vector<std::uint8_t> encodePng(const Bitmap& bitmap);
+
+}  // namespace toravell

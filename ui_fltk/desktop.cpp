@@ -1,0 +1,98 @@
+#include "ui_fltk/desktop.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Tooltip.H>
+#include <FL/Fl_Window.H>
+
+#include "forms/form.h"
+#include "ui_fltk/form_window.h"
+#include "ui_fltk/pictures.h"
+
+namespace toravell {
+
+FltkDesktop::FltkDesktop() = default;
+FltkDesktop::~FltkDesktop() = default;
+
+void FltkDesktop::startToolkit() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    openDisplay();
+    Fl::scheme("gtk+");
+    Fl::background(240, 240, 240);  // button faces and bars, as on current Windows
+    Fl_Window::default_xclass("toravell");  // matches StartupWMClass in toravell.desktop
+    if (Fl_RGB_Image* icon = windowIcon()) Fl_Window::default_icon(icon);
+    Fl_Tooltip::font(FL_HELVETICA);
+    Fl_Tooltip::size(12);
+}
+
+void FltkDesktop::realize(Form& form) {
+    startToolkit();
+    Application& app = form.app();
+    windows_.push_back(std::make_unique<FormWindow>(form, [this, &app](const Handler& h) { dispatch(app, h); }));
+    windows_.back()->sync();
+}
+
+void FltkDesktop::dispatch(Application& app, const Handler& handler) {
+    app.handleEvent(handler);
+    syncAll();
+}
+
+void FltkDesktop::syncAll() {
+    for (const auto& w : windows_) {
+        w->sync();
+        const Form& form = w->form();
+        if (!form.visible && w->shown()) {
+            w->hide();
+        } else if (form.visible && !form.modal && !w->shown()) {
+            w->show(&form == form.app().mainForm() ? Stacking::Main : Stacking::Modeless);
+        }
+    }
+}
+
+FormWindow* FltkDesktop::windowOf(const Form& form) const {
+    for (const auto& w : windows_)
+        if (&w->form() == &form) return w.get();
+    return nullptr;
+}
+
+void FltkDesktop::runLoop(Application& app) {
+    startToolkit();
+    syncAll();  // shows the main window
+    while (!app.terminated()) {
+        // Fl::wait() returns at once when no window is shown: then nothing could
+        // ever end the loop.
+        if (Fl::wait() == 0 && Fl::first_window() == nullptr) break;
+    }
+    for (const auto& w : windows_) w->hide();
+    windows_.clear();  // while the forms they show still live
+    Fl::flush();
+}
+
+void FltkDesktop::runModal(Form& form) {
+    FormWindow* window = windowOf(form);
+    if (window == nullptr) {
+        form.modalResult = ModalResult::Cancel;  // not realized yet: nothing to show
+        return;
+    }
+    syncAll();
+    window->show(Stacking::Modal);
+    while (form.modalResult == ModalResult::None && !form.app().terminated()) {
+        if (Fl::wait() == 0 && Fl::first_window() == nullptr) break;
+    }
+    window->hide();
+}
+
+void FltkDesktop::setBusy(bool busy) {
+    for (const auto& w : windows_)
+        if (w->shown()) w->window().cursor(busy ? FL_CURSOR_WAIT : FL_CURSOR_DEFAULT);
+    Fl::flush();  // the work that follows runs without the event loop: show the cursor now
+}
+
+Desktop& nativeDesktop() {
+    // Never destroyed: nothing of FLTK should run during the program's exit.
+    static auto* desktop = new FltkDesktop;
+    return *desktop;
+}
+
+}  // namespace toravell

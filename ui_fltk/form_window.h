@@ -1,0 +1,80 @@
+// One form's native window: an Fl_Double_Window built from the Form's fields and
+// controls, the copy of the whole form onto it, and its native events (menu,
+// window manager's close, Tab) turned into calls on the model. It knows control
+// kinds, never a form's or a control's name.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/form.h"
+#include "ui_fltk/widgets.h"
+
+class Fl_Widget;
+class Fl_Window;
+struct Fl_Menu_Item;
+
+namespace toravell {
+
+// How a window stands among the program's others.
+enum class Stacking {
+    Main,      // the main form: on its own
+    Modeless,  // over the main window, which still takes input
+    Modal,     // over every other window of the program, which take no input meanwhile
+};
+
+class FormWindow {
+public:
+    FormWindow(Form& form, Dispatch dispatch);
+    ~FormWindow();
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
+
+    Form& form() const { return form_; }
+    Fl_Window& window();
+
+    // Copies the caption and every control onto the window.
+    void sync();
+    // Applies every control's fonts and text sizes.
+    void layoutText();
+    void show(Stacking stacking);
+    void hide();
+    bool shown() const;
+
+    // Menu bar height: FLTK draws the bar inside the window, above the client area.
+    static constexpr int kMenuBarHeight = 22;
+
+private:
+    class NativeWindow;
+    struct MenuBinding {
+        FormWindow* window;
+        MenuItem* item;
+    };
+
+    void buildMenu(int width);
+    void addMenuItems(std::vector<MenuItem>& items, std::vector<Fl_Menu_Item>& out);
+    static void onMenuChosen(Fl_Widget*, void* binding);
+    void closeByWindowManager();
+    void moveFocus(bool forward);
+    bool focusFirst();
+
+    Form& form_;
+    Dispatch dispatch_;
+    std::vector<std::unique_ptr<ControlWidget>> controls_;  // in the form's order
+    std::vector<Fl_Widget*> tabOrder_;                      // the focusable widgets, in tab order
+    std::deque<std::string> menuLabels_;
+    std::deque<MenuBinding> menuBindings_;
+    std::string caption_;
+    // Declared last so it goes first: its widgets die before the objects that sync them.
+    std::unique_ptr<NativeWindow> window_;
+};
+
+// Opens the connection to the X server; text can be measured from then on.
+void openDisplay();
+
+// Tells the window manager which title-bar buttons the window has.
+void setTitleBarButtons(Fl_Window& window, bool close, bool minimize, bool maximize);
+
+}  // namespace toravell

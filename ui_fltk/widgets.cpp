@@ -1,0 +1,753 @@
+#include "ui_fltk/widgets.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Browser.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Hold_Browser.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_RGB_Image.H>
+#include <FL/Fl_Text_Buffer.H>
+#include <FL/Fl_Text_Editor.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <strings.h>
+#include <tuple>
+
+#include "ui_fltk/pictures.h"
+
+namespace toravell {
+
+namespace {
+
+constexpr Fl_Color kFormColour = FL_WHITE;
+constexpr const char* kFallbackFaces = "DejaVu Sans Condensed,DejaVu Sans";
+// Capital height over the em, from the faces' own metrics.
+constexpr double kFallbackCapHeight = 0.729;  // DejaVu Sans
+struct KnownFace {
+    const char* family;
+    double capHeight;
+};
+constexpr KnownFace kKnownFaces[] = {{"Myriad Pro", 0.674}};
+
+// Whether fontconfig has the family itself rather than a substitute for it.
+bool familyInstalled(const std::string& family) {
+    static std::map<std::string, bool> known;
+    if (auto found = known.find(family); found != known.end()) return found->second;
+    bool installed = false;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* name = nullptr;
+        for (int i = 0; !installed && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+            installed = strcasecmp(reinterpret_cast<const char*>(name), family.c_str()) == 0;
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    known.emplace(family, installed);
+    return installed;
+}
+
+int fallbackSize(const std::string& family, int size) {
+    for (const KnownFace& face : kKnownFaces)
+        if (strcasecmp(face.family, family.c_str()) == 0)
+            return std::max(1, static_cast<int>(std::lround(size * face.capHeight / kFallbackCapHeight)));
+    return size;
+}
+
+void applyLabelFont(Fl_Widget& w, const Font& font) {
+    const NativeFont f = nativeFont(font);
+    w.labelfont(f.face);
+    w.labelsize(f.size);
+}
+
+bool sameFont(const Font& a, const Font& b) {
+    return a.name == b.name && a.height == b.height && a.bold == b.bold && a.italic == b.italic;
+}
+
+int textWidth(const std::string& text, int face, int size) {
+    fl_font(face, size);
+    return static_cast<int>(std::ceil(fl_width(text.c_str())));
+}
+
+// A widget without a box of its own is drawn over what lies behind it, which
+// has to be drawn again first.
+void redrawArea(Fl_Widget& w) {
+    if (Fl_Window* window = w.window())
+        window->damage(FL_DAMAGE_ALL, w.x(), w.y(), w.w(), w.h());
+    else
+        w.redraw();
+}
+
+// Widens a widget whose text would not fit, as a designer's auto-sized label
+// does; where the parent's edge stops it, the text steps down a size instead
+// of being cut.
+void fitText(Fl_Widget& w, const std::string& text, int designWidth, int spareWidth, int rightLimit,
+             const Font& font) {
+    const NativeFont f = nativeFont(font);
+    int size = f.size;
+    const int room = std::max(designWidth, rightLimit - w.x());
+    while (size > 8 && spareWidth + textWidth(text, f.face, size) > room) --size;
+    const int width = std::max(designWidth, spareWidth + textWidth(text, f.face, size));
+    w.labelsize(size);
+    if (width != w.w()) {
+        redrawArea(w);  // where it was
+        w.size(width, w.h());
+    }
+}
+
+bool textLayoutOn = false;
+
+// State every kind shares: shown, enabled, tooltip; and the text layout step.
+class WidgetBase : public ControlWidget {
+public:
+    Fl_Widget& widget() override { return *widget_; }
+    void layoutText() override {
+        if (textLayoutOn) applyText();
+    }
+
+protected:
+    // Fonts, and whatever needs text measured; cheap when nothing changed.
+    virtual void applyText() {}
+
+    WidgetBase(Control& control, Fl_Widget* widget, Dispatch dispatch)
+        : control_(control), widget_(widget), dispatch_(std::move(dispatch)) {}
+
+    void syncCommon() {
+        const bool show = control_.showing();
+        if (show != (widget_->visible() != 0)) show ? widget_->show() : widget_->hide();
+        const bool on = enabledOnScreen(control_);
+        if (on != (widget_->active() != 0)) on ? widget_->activate() : widget_->deactivate();
+        if (control_.hint != tooltip_) {
+            tooltip_ = control_.hint;
+            if (tooltip_.empty())
+                widget_->tooltip(nullptr);
+            else
+                widget_->copy_tooltip(tooltip_.c_str());
+        }
+    }
+
+    void click() { dispatch_(control_.onClick); }
+
+    template <class Self>
+    void bindCallback(Self* self) {
+        widget_->callback([](Fl_Widget*, void* data) { static_cast<Self*>(data)->onNativeEvent(); }, self);
+    }
+
+    Control& control_;
+    Fl_Widget* widget_;
+    Dispatch dispatch_;
+    std::string tooltip_;
+};
+
+// ---- GroupBox: a frame with its caption set into the top line, like Windows'.
+
+class GroupFrame final : public Fl_Box {
+public:
+    GroupFrame(int x, int y, int w, int h) : Fl_Box(x, y, w, h) { box(FL_NO_BOX); }
+    std::string caption;
+
+    void draw() override {
+        fl_font(labelfont(), labelsize());
+        const int textHeight = caption.empty() ? 0 : fl_height();
+        const int lineY = y() + textHeight / 2;
+        draw_box(FL_ENGRAVED_FRAME, x(), lineY, w(), h() - (lineY - y()), color());
+        if (caption.empty()) return;
+        const int textWidth = static_cast<int>(std::ceil(fl_width(caption.c_str())));
+        fl_color(kFormColour);
+        fl_rectf(x() + 6, y(), textWidth + 4, textHeight);
+        fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
+        fl_draw(caption.c_str(), x() + 8, y() + fl_height() - fl_descent());
+    }
+};
+
+class GroupBoxWidget final : public WidgetBase {
+public:
+    GroupBoxWidget(GroupBox& m, const Placement& p, Dispatch d)
+        : WidgetBase(m, new GroupFrame(p.left, p.top, m.bounds.width, m.bounds.height), std::move(d)), m_(m) {
+        frame().color(kFormColour);
+    }
+    void sync() override {
+        syncCommon();
+        if (frame().caption != m_.caption) {
+            frame().caption = m_.caption;
+            frame().redraw();
+        }
+        layoutText();
+    }
+
+private:
+    void applyText() override { applyLabelFont(frame(), m_.font); }
+    GroupFrame& frame() { return static_cast<GroupFrame&>(*widget_); }
+    GroupBox& m_;
+};
+
+// ---- Label: left-aligned text on the form's colour, never cut.
+
+class LabelWidget final : public WidgetBase {
+public:
+    LabelWidget(Label& m, const Placement& p, Dispatch d)
+        : WidgetBase(m, new Fl_Box(p.left, p.top, m.bounds.width, m.bounds.height), std::move(d)), m_(m), place_(p) {
+        // No box of its own: a box would turn grey with the label disabled.
+        widget_->box(FL_NO_BOX);
+        widget_->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE);
+    }
+    void sync() override {
+        syncCommon();
+        if (m_.caption != shown_) {
+            shown_ = m_.caption;
+            widget_->copy_label(labelText(shown_).c_str());
+            laidOut_ = false;
+            redrawArea(*widget_);
+        }
+        layoutText();
+    }
+
+private:
+    void applyText() override {
+        if (laidOut_ && sameFont(m_.font, laidFont_)) return;
+        laidOut_ = true;
+        laidFont_ = m_.font;
+        applyLabelFont(*widget_, m_.font);
+        fitText(*widget_, shown_, m_.bounds.width, 2, place_.rightLimit, m_.font);
+        redrawArea(*widget_);
+    }
+
+    Label& m_;
+    Placement place_;
+    std::string shown_{"\n"};
+    bool laidOut_ = false;
+    Font laidFont_;
+};
+
+// ---- Edit: a one-line input; what the user types goes back into the control.
+
+class EditWidget final : public WidgetBase {
+public:
+    EditWidget(Edit& m, const Placement& p, Dispatch d)
+        : WidgetBase(m, new Fl_Input(p.left, p.top, m.bounds.width, m.bounds.height), std::move(d)), m_(m) {
+        input().when(FL_WHEN_CHANGED);
+        bindCallback(this);
+    }
+    void onNativeEvent() {
+        m_.text = input().value();
+        shown_ = m_.text;
+    }
+    void sync() override {
+        syncCommon();
+        layoutText();
+        input().readonly(m_.readOnly ? 1 : 0);
+        // Only a change in the model is copied, so the caret stays where the user left it.
+        if (m_.text != shown_) {
+            shown_ = m_.text;
+            input().value(shown_.data(), static_cast<int>(shown_.size()));
+        }
+    }
+
+private:
+    void applyText() override {
+        const NativeFont f = nativeFont(m_.font);
+        input().textfont(f.face);
+        input().textsize(f.size);
+    }
+    Fl_Input& input() { return static_cast<Fl_Input&>(*widget_); }
+    Edit& m_;
+    std::string shown_;
+};
+
+// ---- Button: a push button with its caption.
+
+class ButtonWidget final : public WidgetBase {
+public:
+    ButtonWidget(Button& m, const Placement& p, Dispatch d)
+        : WidgetBase(m, new Fl_Button(p.left, p.top, m.bounds.width, m.bounds.height), std::move(d)), m_(m) {
+        bindCallback(this);
+    }
+    void onNativeEvent() { click(); }
+    void sync() override {
+        syncCommon();
+        if (m_.caption != shown_) {
+            shown_ = m_.caption;
+            widget_->copy_label(labelText(shown_).c_str());
+        }
+        layoutText();
+    }
+
+private:
+    void applyText() override { applyLabelFont(*widget_, m_.font); }
+    Button& m_;
+    std::string shown_{"\n"};
+};
+
+// ---- BitBtn: the picture alone, clipped to the button, its white see-through.
+
+class PictureButton final : public Fl_Button {
+public:
+    PictureButton(int x, int y, int w, int h) : Fl_Button(x, y, w, h) {
+        box(FL_FLAT_BOX);
+        down_box(FL_FLAT_BOX);
+        color(kFormColour);
+    }
+    void picture(Fl_RGB_Image* image) {
+        picture_ = image;
+        greyed_.reset(image ? image->copy() : nullptr);
+        if (greyed_) greyed_->inactive();
+        redraw();
+    }
+
+    void draw() override {
+        const bool down = value() != 0;
+        fl_push_clip(x(), y(), w(), h());
+        fl_color(color());
+        fl_rectf(x(), y(), w(), h());
+        if (Fl_Image* image = active_r() ? picture_ : greyed_.get()) {
+            // Pressed, the picture sinks a pixel, as a Windows bitmap button's does.
+            const int shift = down ? 1 : 0;
+            image->draw(x() + (w() - image->w()) / 2 + shift, y() + (h() - image->h()) / 2 + shift);
+        }
+        if (down) draw_box(FL_THIN_DOWN_FRAME, x(), y(), w(), h(), color());
+        fl_pop_clip();
+        if (Fl::focus() == this) draw_focus(FL_THIN_UP_BOX, x() + 2, y() + 2, w() - 4, h() - 4);
+    }
+
+private:
+    Fl_RGB_Image* picture_ = nullptr;
+    std::unique_ptr<Fl_Image> greyed_;
+};
+
+class BitBtnWidget final : public WidgetBase {
+public:
+    BitBtnWidget(BitBtn& m, const Placement& p, Dispatch d)
+        : WidgetBase(m, new PictureButton(p.left, p.top, m.bounds.width, m.bounds.height), std::move(d)), m_(m) {
+        bindCallback(this);
+    }
+    void onNativeEvent() { click(); }
+    void sync() override {
+        syncCommon();
+        if (m_.picture != shown_) {
+            shown_ = m_.picture;
+            static_cast<PictureButton&>(*widget_).picture(picture(shown_));
+        }
+    }
+
+private:
+    BitBtn& m_;
+    std::string shown_{"\n"};
+};
+
+// ---- CheckBox: a tick box; a click copies the tick into the control first.
+
+class CheckBoxWidget final : public WidgetBase {
+public:
+    CheckBoxWidget(CheckBox& m, const Placement& p, Dispatch d)
+        : WidgetBase(m, new Fl_Check_Button(p.left, p.top, m.bounds.width, m.bounds.height), std::move(d)),
+          m_(m),
+          place_(p) {
+        widget_->box(FL_NO_BOX);  // as a label's
+        bindCallback(this);
+    }
+    void onNativeEvent() {
+        m_.checked = button().value() != 0;
+        click();
+    }
+    void sync() override {
+        syncCommon();
+        if (m_.caption != shown_) {
+            shown_ = m_.caption;
+            widget_->copy_label(labelText(shown_).c_str());
+            laidOut_ = false;
+            redrawArea(*widget_);
+        }
+        layoutText();
+        if (button().value() != (m_.checked ? 1 : 0)) button().value(m_.checked ? 1 : 0);
+    }
+
+private:
+    void applyText() override {
+        if (laidOut_ && sameFont(m_.font, laidFont_)) return;
+        laidOut_ = true;
+        laidFont_ = m_.font;
+        applyLabelFont(*widget_, m_.font);
+        // The box takes the label's size plus a gap on either side (Fl_Light_Button's layout).
+        fitText(*widget_, shown_, m_.bounds.width, nativeFont(m_.font).size + 8, place_.rightLimit, m_.font);
+        redrawArea(*widget_);
+    }
+
+    Fl_Check_Button& button() { return static_cast<Fl_Check_Button&>(*widget_); }
+    CheckBox& m_;
+    Placement place_;
+    std::string shown_{"\n"};
+    bool laidOut_ = false;
+    Font laidFont_;
+};
+
+// ---- ListBox: a plain list. Only a list on screen gets its items: the hidden
+// key list can hold tens of thousands.
+
+class ListBoxWidget final : public WidgetBase {
+public:
+    ListBoxWidget(ListBox& m, const Placement& p, Dispatch d)
+        : WidgetBase(m, new Fl_Hold_Browser(p.left, p.top, m.bounds.width, m.bounds.height), std::move(d)), m_(m) {
+        browser().format_char(0);  // items are plain text
+        browser().color(FL_WHITE);
+        bindCallback(this);
+    }
+    void onNativeEvent() { click(); }
+    void sync() override {
+        syncCommon();
+        layoutText();
+        if (m_.showing() && m_.items != shown_) {
+            shown_ = m_.items;
+            browser().clear();
+            for (const std::string& item : shown_) browser().add(item.c_str());
+        }
+    }
+
+private:
+    void applyText() override {
+        const NativeFont f = nativeFont(m_.font);
+        browser().textfont(f.face);
+        browser().textsize(f.size);
+    }
+    Fl_Hold_Browser& browser() { return static_cast<Fl_Hold_Browser&>(*widget_); }
+    ListBox& m_;
+    std::vector<std::string> shown_;
+};
+
+// ---- CheckListBox: a list with a tick box before each item. Fl_Check_Browser
+// takes no keyboard focus and selects rows; this one takes focus by Tab, moves
+// its current row with the arrow keys, ticks it with Space, and ticks the row
+// under a mouse press. Rows are item-height pixels tall.
+
+class TickList final : public Fl_Check_Browser {
+public:
+    TickList(int x, int y, int w, int h, int rowHeight) : Fl_Check_Browser(x, y, w, h), rowHeight_(rowHeight) {
+        when(FL_WHEN_CHANGED);
+        color(FL_WHITE);
+    }
+
+    void keepCurrentInRange() { current_ = std::clamp(current_, 0, std::max(0, nitems() - 1)); }
+
+    int handle(int event) override {
+        switch (event) {
+            case FL_FOCUS:
+            case FL_UNFOCUS:
+                redraw();
+                return 1;
+            case FL_PUSH: {
+                if (onScrollbar()) return Fl_Check_Browser::handle(event);
+                if (Fl::visible_focus() && Fl::focus() != this) take_focus();
+                const int row = rowAt(Fl::event_y());
+                if (row >= 0) {
+                    current_ = row;
+                    toggle(row);
+                }
+                do_callback();  // every click on the list is the list's click
+                return 1;
+            }
+            case FL_DRAG:
+            case FL_RELEASE:
+                return Fl::pushed() == this ? 1 : Fl_Check_Browser::handle(event);
+            case FL_KEYBOARD:
+                return handleKey();
+            default:
+                return Fl_Check_Browser::handle(event);
+        }
+    }
+
+private:
+    int item_height(void*) const override { return rowHeight_; }
+    int item_width(void* item) const override {
+        fl_font(textfont(), textsize());
+        return kTextLeft + static_cast<int>(std::ceil(fl_width(static_cast<cb_item*>(item)->text))) + 4;
+    }
+    void item_draw(void* v, int X, int Y, int W, int H) const override {
+        const auto* item = static_cast<const cb_item*>(v);
+        const bool on = active_r() != 0;
+        const int boxX = X + 3;
+        const int boxY = Y + (H - kBox) / 2;
+        fl_color(on ? FL_WHITE : fl_color_average(FL_BACKGROUND_COLOR, FL_WHITE, 0.5f));
+        fl_rectf(boxX, boxY, kBox, kBox);
+        fl_color(on ? fl_rgb_color(112, 112, 112) : fl_rgb_color(188, 188, 188));
+        fl_rect(boxX, boxY, kBox, kBox);
+        if (item->checked) {
+            fl_color(on ? FL_FOREGROUND_COLOR : fl_inactive(FL_FOREGROUND_COLOR));
+            fl_line_style(FL_SOLID | FL_CAP_ROUND, 2);
+            fl_line(boxX + 3, boxY + 6, boxX + 5, boxY + 9, boxX + 10, boxY + 3);
+            fl_line_style(0);
+        }
+        fl_font(textfont(), textsize());
+        fl_color(on ? textcolor() : fl_inactive(textcolor()));
+        fl_draw(item->text, X + kTextLeft, Y + (H - fl_height()) / 2 + fl_height() - fl_descent());
+        if (Fl::focus() == this && rowAt(Y + H / 2) == current_) {
+            fl_color(FL_FOREGROUND_COLOR);
+            fl_line_style(FL_DOT);
+            fl_rect(X + 1, Y, std::min(W, w()) - 2, H);
+            fl_line_style(0);
+        }
+    }
+
+    int handleKey() {
+        const int n = nitems();
+        int X, Y, W, H;
+        bbox(X, Y, W, H);
+        const int page = std::max(1, H / rowHeight_ - 1);
+        switch (Fl::event_key()) {
+            case FL_Up: moveTo(current_ - 1); return 1;
+            case FL_Down: moveTo(current_ + 1); return 1;
+            case FL_Page_Up: moveTo(current_ - page); return 1;
+            case FL_Page_Down: moveTo(current_ + page); return 1;
+            case FL_Home: moveTo(0); return 1;
+            case FL_End: moveTo(n - 1); return 1;
+            case ' ':
+                if (n > 0) {
+                    toggle(current_);
+                    do_callback();
+                }
+                return 1;
+            default: return 0;  // Tab and the rest go on to the window
+        }
+    }
+
+    void moveTo(int row) {
+        current_ = row;
+        keepCurrentInRange();
+        int X, Y, W, H;
+        bbox(X, Y, W, H);
+        const int top = current_ * rowHeight_;
+        if (top < position())
+            position(top);
+        else if (top + rowHeight_ > position() + H)
+            position(top + rowHeight_ - H);
+        redraw();
+    }
+
+    void toggle(int row) {
+        checked(row + 1, checked(row + 1) ? 0 : 1);  // Fl_Check_Browser counts from 1
+        redraw();
+    }
+
+    int rowAt(int eventY) const {
+        int X, Y, W, H;
+        bbox(X, Y, W, H);
+        if (eventY < Y || eventY >= Y + H) return -1;
+        const int row = (eventY - Y + position()) / rowHeight_;
+        return row < nitems() ? row : -1;
+    }
+
+    bool onScrollbar() const {
+        return (scrollbar.visible() && Fl::event_inside(&scrollbar)) ||
+               (hscrollbar.visible() && Fl::event_inside(&hscrollbar));
+    }
+
+    static constexpr int kBox = 13;
+    static constexpr int kTextLeft = 3 + kBox + 5;
+    int rowHeight_;
+    int current_ = 0;
+};
+
+class CheckListBoxWidget final : public WidgetBase {
+public:
+    CheckListBoxWidget(CheckListBox& m, const Placement& p, Dispatch d)
+        : WidgetBase(m, new TickList(p.left, p.top, m.bounds.width, m.bounds.height, m.itemHeight), std::move(d)),
+          m_(m) {
+        bindCallback(this);
+    }
+    void onNativeEvent() {
+        const std::size_t n = std::min(m_.items.size(), static_cast<std::size_t>(list().nitems()));
+        for (std::size_t k = 0; k < n; ++k) {
+            m_.items[k].checked = list().checked(static_cast<int>(k) + 1) != 0;
+            shown_[k].checked = m_.items[k].checked;
+        }
+        click();
+    }
+    void sync() override {
+        syncCommon();
+        layoutText();
+        const bool sameTexts = m_.items.size() == shown_.size() &&
+                               std::equal(m_.items.begin(), m_.items.end(), shown_.begin(),
+                                          [](const CheckItem& a, const CheckItem& b) { return a.text == b.text; });
+        if (!sameTexts) {
+            shown_ = m_.items;
+            list().clear();
+            for (const CheckItem& item : shown_) list().add(item.text.c_str(), item.checked ? 1 : 0);
+            list().keepCurrentInRange();
+            list().redraw();
+            return;
+        }
+        for (std::size_t k = 0; k < shown_.size(); ++k) {
+            if (m_.items[k].checked == shown_[k].checked) continue;
+            shown_[k].checked = m_.items[k].checked;
+            list().checked(static_cast<int>(k) + 1, shown_[k].checked ? 1 : 0);
+        }
+    }
+
+private:
+    void applyText() override {
+        const NativeFont f = nativeFont(m_.font);
+        list().textfont(f.face);
+        list().textsize(f.size);
+    }
+    TickList& list() { return static_cast<TickList&>(*widget_); }
+    CheckListBox& m_;
+    std::vector<CheckItem> shown_;
+};
+
+// ---- RichEdit: editable text, no word wrap; nothing reads it back.
+
+class TextBox final : public Fl_Text_Editor {
+public:
+    TextBox(int x, int y, int w, int h) : Fl_Text_Editor(x, y, w, h) {
+        // Tab moves on to the next control, as in a box that does not want tabs.
+        add_key_binding(FL_Tab, FL_TEXT_EDITOR_ANY_STATE, [](int, Fl_Text_Editor*) { return 0; });
+    }
+    bool readOnly = false;
+
+    int handle(int event) override {
+        if (readOnly && (event == FL_PASTE || event == FL_DND_RELEASE)) return 1;
+        if (readOnly && event == FL_KEYBOARD && !isNavigation()) return 0;
+        return Fl_Text_Editor::handle(event);
+    }
+
+private:
+    static bool isNavigation() {
+        const int key = Fl::event_key();
+        const bool copy = (Fl::event_state() & FL_CTRL) && (key == 'c' || key == 'a');
+        return copy || key == FL_Left || key == FL_Right || key == FL_Up || key == FL_Down || key == FL_Home ||
+               key == FL_End || key == FL_Page_Up || key == FL_Page_Down;
+    }
+};
+
+class RichEditWidget final : public WidgetBase {
+public:
+    RichEditWidget(RichEdit& m, const Placement& p, Dispatch d)
+        : WidgetBase(m, new TextBox(p.left, p.top, m.bounds.width, m.bounds.height), std::move(d)), m_(m) {
+        editor().wrap_mode(Fl_Text_Display::WRAP_NONE, 0);
+        // A thin frame and slim scroll bars leave room for ten lines above the
+        // horizontal bar that the widest line needs.
+        editor().box(FL_THIN_DOWN_BOX);
+        editor().color(FL_WHITE);
+        editor().scrollbar_width(13);
+    }
+    void sync() override {
+        syncCommon();
+        layoutText();
+        editor().readOnly = m_.readOnly;
+        if (m_.lines != shown_) {
+            shown_ = m_.lines;
+            std::string text;
+            for (std::size_t k = 0; k < shown_.size(); ++k) text += (k ? "\n" : "") + shown_[k];
+            buffer_.text(text.c_str());
+            if (editor().buffer() != nullptr) showTop();
+        }
+    }
+
+private:
+    void applyText() override {
+        const NativeFont f = nativeFont(m_.font);
+        if (editor().textfont() != f.face || editor().textsize() != f.size) {
+            editor().textfont(f.face);
+            editor().textsize(f.size);
+        }
+        // Attaching the buffer measures lines, which opens the font.
+        if (editor().buffer() == nullptr) {
+            editor().buffer(&buffer_);
+            showTop();
+        }
+    }
+    void showTop() {
+        editor().insert_position(0);
+        editor().scroll(1, 0);
+    }
+    TextBox& editor() { return static_cast<TextBox&>(*widget_); }
+    RichEdit& m_;
+    // Outlives the editor: the window deletes its widgets before the front end
+    // drops this object.
+    Fl_Text_Buffer buffer_;
+    std::vector<std::string> shown_;
+};
+
+}  // namespace
+
+NativeFont nativeFont(const Font& font) {
+    static std::map<std::tuple<std::string, bool, bool>, Fl_Font> faces;
+    static std::deque<std::string> names;  // Fl::set_font keeps the pointer
+    static Fl_Font next = FL_FREE_FONT;
+    const auto key = std::make_tuple(font.name, font.bold, font.italic);
+    auto found = faces.find(key);
+    if (found == faces.end()) {
+        // Xft's prefixes: ' ' regular, 'B' bold, 'I' italic, 'P' bold italic.
+        const char style = font.bold ? (font.italic ? 'P' : 'B') : (font.italic ? 'I' : ' ');
+        names.push_back(style + (font.name.empty() ? "" : font.name + ",") + kFallbackFaces);
+        Fl::set_font(next, names.back().c_str());
+        found = faces.emplace(key, next).first;
+        next = static_cast<Fl_Font>(next + 1);
+    }
+    int size = font.height > 0 ? font.height : FL_NORMAL_SIZE;
+    if (!font.name.empty() && !familyInstalled(font.name)) size = fallbackSize(font.name, size);
+    return {found->second, size};
+}
+
+void startTextLayout() { textLayoutOn = true; }
+
+std::string labelText(const std::string& caption) {
+    std::string out;
+    for (char c : caption) {
+        out += c;
+        if (c == '@') out += '@';  // "@@" draws one "@"
+    }
+    return out;
+}
+
+bool enabledOnScreen(const Control& control) {
+    for (const Control* c = &control; c != nullptr; c = c->parent)
+        if (!c->enabled) return false;
+    return true;
+}
+
+std::unique_ptr<ControlWidget> createControlWidget(Control& control, const Placement& place, Dispatch dispatch) {
+    std::unique_ptr<ControlWidget> made;
+    switch (control.kind) {
+        case ControlKind::GroupBox:
+            made = std::make_unique<GroupBoxWidget>(static_cast<GroupBox&>(control), place, std::move(dispatch));
+            break;
+        case ControlKind::Label:
+            made = std::make_unique<LabelWidget>(static_cast<Label&>(control), place, std::move(dispatch));
+            break;
+        case ControlKind::Edit:
+            made = std::make_unique<EditWidget>(static_cast<Edit&>(control), place, std::move(dispatch));
+            break;
+        case ControlKind::Button:
+            made = std::make_unique<ButtonWidget>(static_cast<Button&>(control), place, std::move(dispatch));
+            break;
+        case ControlKind::BitBtn:
+            made = std::make_unique<BitBtnWidget>(static_cast<BitBtn&>(control), place, std::move(dispatch));
+            break;
+        case ControlKind::CheckBox:
+            made = std::make_unique<CheckBoxWidget>(static_cast<CheckBox&>(control), place, std::move(dispatch));
+            break;
+        case ControlKind::ListBox:
+            made = std::make_unique<ListBoxWidget>(static_cast<ListBox&>(control), place, std::move(dispatch));
+            break;
+        case ControlKind::CheckListBox:
+            made = std::make_unique<CheckListBoxWidget>(static_cast<CheckListBox&>(control), place,
+                                                        std::move(dispatch));
+            break;
+        case ControlKind::RichEdit:
+            made = std::make_unique<RichEditWidget>(static_cast<RichEdit&>(control), place, std::move(dispatch));
+            break;
+    }
+    return made;
+}
+
+}  // namespace toravell

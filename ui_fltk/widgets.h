@@ -1,0 +1,62 @@
+// Per control kind: the FLTK widget that shows a control, and the copy of the
+// control's state onto it. A native event copies the widget's tick or text into
+// the control and hands the control's handler to `Dispatch`; nothing else happens here.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "forms/controls.h"
+
+class Fl_Widget;
+
+namespace toravell {
+
+// Runs one handler of the model for a native event, then brings every window
+// up to date.
+using Dispatch = std::function<void(const Handler&)>;
+
+// A design's font as FLTK draws it.
+struct NativeFont {
+    int face = 0;  // an Fl_Font
+    int size = 0;
+};
+
+// The FLTK face for a font: the named family with DejaVu Sans Condensed, then
+// DejaVu Sans, behind it. When the named family is missing, the size shrinks
+// so the fallback's capitals stand as tall as the designed face's.
+NativeFont nativeFont(const Font& font);
+
+// Where a control's widget goes, in the window's coordinates.
+struct Placement {
+    int left = 0;
+    int top = 0;
+    int rightLimit = 0;  // the parent's right edge: text that grows stops there
+};
+
+class ControlWidget {
+public:
+    virtual ~ControlWidget() = default;
+    virtual Fl_Widget& widget() = 0;
+    // Copies the control's state onto the widget; costs little when nothing changed.
+    virtual void sync() = 0;
+    // Applies fonts and fits text to them, once startTextLayout() has run.
+    virtual void layoutText() = 0;
+};
+
+// Fonts open only when a window is first about to be painted: opening them
+// (fontconfig's start-up) costs more than everything else before the main
+// window shows. Until then, sync() leaves fonts and text sizes alone.
+void startTextLayout();
+
+// Creates the widget of a control in the FLTK group being built.
+std::unique_ptr<ControlWidget> createControlWidget(Control& control, const Placement& place, Dispatch dispatch);
+
+// A caption as FLTK's label text: its "@" drawn as itself, not as a symbol.
+std::string labelText(const std::string& caption);
+
+// Enabled on screen: the control and every parent enabled.
+bool enabledOnScreen(const Control& control);
+
+}  // namespace toravell

@@ -1,0 +1,154 @@
+#include "ui_win32/desktop.h"
+
+#include <commctrl.h>
+
+#include "ui_win32/form_window.h"
+
+namespace toravell {
+
+namespace {
+
+Metrics& metrics() {
+    static Metrics m = screenMetrics();
+    return m;
+}
+
+}  // namespace
+
+Win32Desktop::Win32Desktop() {
+    // Common Controls 6 (the manifest asks for it): visual styles and tooltips.
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
+    InitCommonControlsEx(&controls);
+}
+
+Win32Desktop::~Win32Desktop() = default;
+
+void Win32Desktop::realize(Form& form) {
+    HWND owner = &form == form.app().mainForm() ? nullptr : mainWindow();
+    windows_.push_back(std::make_unique<FormWindow>(form, *this, owner, metrics()));
+    windows_.back()->sync();
+}
+
+FormWindow* Win32Desktop::windowOf(const Form& form) const {
+    for (const auto& w : windows_)
+        if (&w->form() == &form) return w.get();
+    return nullptr;
+}
+
+FormWindow* Win32Desktop::windowOf(HWND hwnd) const {
+    if (hwnd == nullptr) return nullptr;
+    for (const auto& w : windows_)
+        if (w->hwnd() == hwnd) return w.get();
+    return nullptr;
+}
+
+HWND Win32Desktop::mainWindow() const {
+    if (windows_.empty()) return nullptr;
+    const FormWindow* main = windowOf(*windows_.front()->form().app().mainForm());
+    return main != nullptr ? main->hwnd() : nullptr;
+}
+
+void Win32Desktop::syncAll() {
+    for (const auto& w : windows_) w->sync();
+}
+
+std::vector<HWND> Win32Desktop::disableOthers(HWND except) const {
+    std::vector<HWND> disabled;
+    for (const auto& w : windows_) {
+        if (w->hwnd() == except || w->hwnd() == nullptr || !IsWindowEnabled(w->hwnd())) continue;
+        EnableWindow(w->hwnd(), FALSE);
+        disabled.push_back(w->hwnd());
+    }
+    return disabled;
+}
+
+void Win32Desktop::dispatch(MSG& msg) {
+    if (FormWindow* form = windowOf(msg.hwnd != nullptr ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr)) {
+        if (form->navigate(msg)) return;
+        // The dialog manager gives Enter, Space and mnemonics their usual meaning.
+        if (IsDialogMessageA(form->hwnd(), &msg)) return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+}
+
+void Win32Desktop::runLoop(Application& app) {
+    syncAll();  // shows the main form
+    if (HWND main = mainWindow()) SetForegroundWindow(main);
+    MSG msg;
+    while (!app.terminated()) {
+        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got == 0 || got == -1) break;
+        dispatch(msg);
+    }
+    // The forms go next: their windows go first.
+    windows_.clear();
+}
+
+void Win32Desktop::runModal(Form& form) {
+    FormWindow* window = windowOf(form);
+    if (window == nullptr) {
+        form.modalResult = ModalResult::Cancel;
+        return;
+    }
+    Application& app = form.app();
+    HWND previous = GetActiveWindow();
+    const std::vector<HWND> disabled = disableOthers(window->hwnd());
+    syncAll();  // shows the form: ShowModal made it visible
+    SetForegroundWindow(window->hwnd());
+
+    MSG msg;
+    while (form.modalResult == ModalResult::None && !app.terminated()) {
+        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            PostQuitMessage(static_cast<int>(msg.wParam));  // for the outer loop
+            break;
+        }
+        if (got == -1) break;
+        dispatch(msg);
+    }
+
+    // Enabled before the modal window hides, so that activation goes back to them
+    // and not to another program.
+    for (HWND h : disabled) EnableWindow(h, TRUE);
+    ShowWindow(window->hwnd(), SW_HIDE);
+    if (previous != nullptr && IsWindow(previous) && IsWindowVisible(previous)) SetActiveWindow(previous);
+}
+
+void Win32Desktop::messageBox(const MessageBoxArgs& args) {
+    syncAll();  // what the box covers is current
+    HWND previous = GetActiveWindow();
+    showMessageBox(args);
+    // The keyboard goes back to the window it came from.
+    if (previous != nullptr && IsWindow(previous) && IsWindowVisible(previous)) SetForegroundWindow(previous);
+}
+
+std::optional<std::string> Win32Desktop::browseForFolder(const FolderBrowserArgs& args) {
+    syncAll();
+    HWND previous = GetActiveWindow();
+    const std::vector<HWND> disabled = disableOthers(nullptr);
+    std::optional<std::string> folder = showFolderBrowser(args, mainWindow());
+    for (HWND h : disabled) EnableWindow(h, TRUE);
+    if (previous != nullptr && IsWindow(previous)) SetActiveWindow(previous);
+    return folder;
+}
+
+void Win32Desktop::setBusy(bool busy) {
+    busy_ = busy;
+    if (busy) {
+        SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    } else {
+        // Moving the pointer onto itself makes the window under it set its cursor again.
+        POINT p{};
+        if (GetCursorPos(&p)) SetCursorPos(p.x, p.y);
+    }
+}
+
+Desktop& nativeDesktop() {
+    static Win32Desktop desktop;
+    return desktop;
+}
+
+}  // namespace toravell

@@ -1,0 +1,80 @@
+// The Win32 desktop: native windows for the forms of forms/, the message loops
+// and the standard boxes. Native types (HWND, HFONT ...) never leave this folder.
+//
+// Implements:
+//  [x] every form as a top-level window built from its Form: caption, place, client
+//      area below the menu bar, border icons, white background, font, icon; the
+//      window keeps its designed size (maximising does not grow it); non-main
+//      forms are owned by the main form's window
+//  [x] every control kind: group box, label (sized to its text), edit, button,
+//      picture button (owner-drawn, white drawn transparent, clipped), tick box,
+//      list box, tick list (owner-drawn list box: mouse on the tick box or Space),
+//      rich text (Msftedit, else Riched20)
+//  [x] the main menu; tooltips for controls with a hint; the tab order (Tab,
+//      Shift+Tab and the arrow keys walk it; hidden and disabled controls skipped)
+//  [x] positions, sizes and fonts scaled from 96 dots per inch to the system's
+//  [x] a caption too wide for its control in the face the system substituted is
+//      drawn narrowed; the rich text's font is made smaller until its lines fit
+//  [x] modeless and modal showing; the close box runs Form::Close
+//  [x] message box and error box (task-modal, centred), folder browser, busy cursor
+// Does not implement:
+//  [ ] per-monitor dots per inch: the manifest asks for the system's, read once
+//  [ ] hot tracking on picture buttons: they show normal, pressed, focused, disabled
+//  [ ] reading the rich text back: nothing in the program reads it
+//  [ ] a disabled group box's children keep their own look: they are greyed, since
+//      they live on the form's window and are disabled themselves
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "forms/application.h"
+#include "forms/desktop.h"
+#include "forms/form.h"
+
+namespace toravell {
+
+class FormWindow;
+
+class Win32Desktop final : public Desktop {
+public:
+    Win32Desktop();
+    ~Win32Desktop() override;
+
+    void realize(Form& form) override;
+    void runLoop(Application& app) override;
+    void runModal(Form& form) override;
+    void messageBox(const MessageBoxArgs& args) override;
+    std::optional<std::string> browseForFolder(const FolderBrowserArgs& args) override;
+    void setBusy(bool busy) override;
+
+    // Copies every realized form onto its window; runs after every handler.
+    void syncAll();
+    bool busy() const { return busy_; }
+    // The window of the application's main form; null before it is realized.
+    HWND mainWindow() const;
+
+private:
+    // One message through Tab handling, the dialog manager and the window procedure.
+    void dispatch(MSG& msg);
+    FormWindow* windowOf(const Form& form) const;
+    FormWindow* windowOf(HWND hwnd) const;
+    // Disables every form window but `except`; returns those it disabled.
+    std::vector<HWND> disableOthers(HWND except) const;
+
+    std::vector<std::unique_ptr<FormWindow>> windows_;
+    bool busy_ = false;
+};
+
+// boxes.cpp: the system's boxes, each modal to the whole program.
+void showMessageBox(const MessageBoxArgs& args);
+std::optional<std::string> showFolderBrowser(const FolderBrowserArgs& args, HWND owner);
+
+}  // namespace toravell

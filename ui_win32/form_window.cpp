@@ -1,0 +1,440 @@
+#include "ui_win32/form_window.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "forms/application.h"
+#include "ui_win32/desktop.h"
+#include "ui_win32/pictures.h"
+
+namespace toravell {
+
+namespace {
+
+constexpr const char* kWindowClass = "ToravellForm";
+constexpr int kFirstControlId = 100;  // above IDOK and IDCANCEL, which the dialog manager sends
+constexpr UINT kFirstMenuId = 1000;
+// A click on a tick list, posted so its handler runs once the list has let go of the mouse.
+constexpr UINT kTickListClicked = WM_APP + 1;
+
+void registerWindowClass(WNDPROC proc) {
+    static bool registered = false;
+    if (registered) return;
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.hIcon = applicationIcon(GetSystemMetrics(SM_CXICON));
+    wc.hIconSm = applicationIcon(GetSystemMetrics(SM_CXSMICON));
+    wc.lpszClassName = kWindowClass;
+    RegisterClassExA(&wc);
+    registered = true;
+}
+
+DWORD frameStyle(const BorderIcons& icons) {
+    // A single fixed border: the window keeps its designed size. No
+    // WS_CLIPCHILDREN: a group box paints no inside, the form's white shows there.
+    DWORD style = WS_OVERLAPPED | WS_CAPTION;
+    if (icons.systemMenu) {
+        style |= WS_SYSMENU;
+        if (icons.minimize) style |= WS_MINIMIZEBOX;
+        if (icons.maximize) style |= WS_MAXIMIZEBOX;
+    }
+    return style;
+}
+
+std::vector<int> tabKey(const Control& c) {
+    std::vector<int> key;
+    for (const Control* p = &c; p != nullptr; p = p->parent) key.insert(key.begin(), p->tabOrder);
+    return key;
+}
+
+bool isArrow(WPARAM key) { return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN; }
+
+}  // namespace
+
+FormWindow::FormWindow(Form& form, Win32Desktop& desktop, HWND owner, const Metrics& m)
+    : form_(form), desktop_(desktop), metrics_(m) {
+    registerWindowClass(&FormWindow::windowProc);
+
+    if (!form.menu.empty()) {
+        menu_ = CreateMenu();
+        buildMenu(menu_, form.menu);
+    }
+    const DWORD style = frameStyle(form.borderIcons);
+    RECT frame{0, 0, m.px(form.clientWidth), m.px(form.clientHeight)};
+    AdjustWindowRectEx(&frame, style, menu_ != nullptr, 0);
+    outerSize_ = {frame.right - frame.left, frame.bottom - frame.top};
+    caption_ = form.caption;
+    hwnd_ = CreateWindowExA(0, kWindowClass, caption_.c_str(), style, m.px(form.left), m.px(form.top), outerSize_.cx,
+                            outerSize_.cy, owner, menu_, GetModuleHandleA(nullptr), this);
+    if (hwnd_ == nullptr) return;
+    // The window's own icons too, not only its class's: the task bar and Alt+Tab ask the window.
+    SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(applicationIcon(GetSystemMetrics(SM_CXICON))));
+    SendMessageA(hwnd_, WM_SETICON, ICON_SMALL,
+                 reinterpret_cast<LPARAM>(applicationIcon(GetSystemMetrics(SM_CXSMICON))));
+
+    // A menu bar that wraps, or a frame drawn otherwise than the system measured,
+    // changes the client area: correct the outer size until the client area is
+    // the designed one.
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    const int dx = m.px(form.clientWidth) - (client.right - client.left);
+    const int dy = m.px(form.clientHeight) - (client.bottom - client.top);
+    if (dx != 0 || dy != 0) {
+        outerSize_.cx += dx;
+        outerSize_.cy += dy;
+        SetWindowPos(hwnd_, nullptr, 0, 0, outerSize_.cx, outerSize_.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    for (std::size_t k = 0; k < form.controls.size(); ++k) {
+        auto w = std::make_unique<Widget>(*form.controls[k]);
+        w->id = kFirstControlId + static_cast<int>(k);
+        createWidget(*w, hwnd_, m);
+        if (w->model.kind == ControlKind::CheckListBox && w->hwnd != nullptr)
+            SetWindowSubclass(w->hwnd, &FormWindow::tickListProc, static_cast<UINT_PTR>(w->id),
+                              reinterpret_cast<DWORD_PTR>(this));
+        widgets_.push_back(std::move(w));
+    }
+    hints_.resize(widgets_.size());
+}
+
+FormWindow::~FormWindow() {
+    if (hwnd_ == nullptr) return;
+    // The form may be gone by now: nothing of the model is touched while the
+    // window goes away.
+    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+    for (const auto& w : widgets_)
+        if (w->model.kind == ControlKind::CheckListBox && w->hwnd != nullptr)
+            RemoveWindowSubclass(w->hwnd, &FormWindow::tickListProc, static_cast<UINT_PTR>(w->id));
+    DestroyWindow(hwnd_);
+}
+
+void FormWindow::buildMenu(HMENU menu, std::vector<MenuItem>& items) {
+    for (UINT position = 0; position < items.size(); ++position) {
+        MenuItem& item = items[position];
+        if (item.caption == "-") {
+            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+        } else if (!item.items.empty()) {
+            HMENU popup = CreatePopupMenu();
+            buildMenu(popup, item.items);
+            AppendMenuA(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), item.caption.c_str());
+        } else {
+            const UINT id = kFirstMenuId + static_cast<UINT>(menuEntries_.size());
+            AppendMenuA(menu, MF_STRING, id, item.caption.c_str());
+        }
+        menuEntries_.push_back({&item, menu, position, item.caption});
+    }
+}
+
+void FormWindow::syncMenu() {
+    bool changed = false;
+    for (MenuEntry& e : menuEntries_) {
+        if (e.item->caption == e.caption || e.caption == "-") continue;
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_STRING;
+        info.dwTypeData = const_cast<char*>(e.item->caption.c_str());
+        SetMenuItemInfoA(e.menu, e.position, TRUE, &info);
+        e.caption = e.item->caption;
+        changed = true;
+    }
+    if (changed) DrawMenuBar(hwnd_);
+}
+
+void FormWindow::syncTooltips() {
+    for (std::size_t k = 0; k < widgets_.size(); ++k) {
+        const Widget& w = *widgets_[k];
+        const std::string& hint = w.model.hint;
+        if (hint == hints_[k] || w.hwnd == nullptr) continue;
+        if (tooltip_ == nullptr) {
+            tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                                       GetModuleHandleA(nullptr), nullptr);
+        }
+        TTTOOLINFOA tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = hwnd_;
+        tool.uId = reinterpret_cast<UINT_PTR>(w.hwnd);
+        tool.lpszText = const_cast<char*>(hint.c_str());
+        // A control without a hint has no tool at all, so no empty tip ever shows.
+        if (!hints_[k].empty()) SendMessageA(tooltip_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        if (!hint.empty()) SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        hints_[k] = hint;
+    }
+}
+
+void FormWindow::sync() {
+    if (hwnd_ == nullptr) return;
+    if (form_.caption != caption_) {
+        SetWindowTextA(hwnd_, form_.caption.c_str());
+        caption_ = form_.caption;
+    }
+    syncMenu();
+    for (const auto& w : widgets_) syncWidget(*w, metrics_);
+    syncTooltips();
+    const bool shown = IsWindowVisible(hwnd_) != FALSE;
+    if (form_.visible != shown) ShowWindow(hwnd_, form_.visible ? SW_SHOW : SW_HIDE);
+    repairFocus();
+}
+
+Widget* FormWindow::widgetOf(int id) const {
+    const int k = id - kFirstControlId;
+    if (k < 0 || k >= static_cast<int>(widgets_.size())) return nullptr;
+    return widgets_[static_cast<std::size_t>(k)].get();
+}
+
+Widget* FormWindow::widgetOf(HWND hwnd) const {
+    for (const auto& w : widgets_)
+        if (w->hwnd != nullptr && (w->hwnd == hwnd || IsChild(w->hwnd, hwnd))) return w.get();
+    return nullptr;
+}
+
+std::vector<Widget*> FormWindow::tabChain() const {
+    std::vector<Widget*> chain;
+    for (const auto& w : widgets_)
+        if (canFocus(*w)) chain.push_back(w.get());
+    std::stable_sort(chain.begin(), chain.end(),
+                     [](const Widget* a, const Widget* b) { return tabKey(a->model) < tabKey(b->model); });
+    return chain;
+}
+
+void FormWindow::focus(Widget* w) {
+    if (w == nullptr) {
+        SetFocus(hwnd_);
+        return;
+    }
+    SetFocus(w->hwnd);
+    // Entering an edit box by keyboard selects its text, as in a dialog.
+    if (w->model.kind == ControlKind::Edit) SendMessageA(w->hwnd, EM_SETSEL, 0, -1);
+}
+
+bool FormWindow::navigate(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN) return false;
+    const bool tab = msg.wParam == VK_TAB;
+    if (!tab && !isArrow(msg.wParam)) return false;
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+    HWND focused = GetFocus();
+    Widget* current = widgetOf(focused);
+    if (!tab) {
+        // Lists, edit boxes and the rich text use the arrows themselves.
+        if (current == nullptr) return false;
+        const LRESULT code = SendMessageA(focused, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
+        if ((code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS)) != 0) return false;
+    }
+    const bool forward = tab ? GetKeyState(VK_SHIFT) >= 0 : (msg.wParam == VK_RIGHT || msg.wParam == VK_DOWN);
+    const std::vector<Widget*> chain = tabChain();
+    if (chain.empty()) return tab;
+    const auto at = std::find(chain.begin(), chain.end(), current);
+    const auto n = static_cast<std::ptrdiff_t>(chain.size());
+    std::ptrdiff_t next = 0;
+    if (at == chain.end()) {
+        next = forward ? 0 : n - 1;
+    } else {
+        next = ((at - chain.begin()) + (forward ? 1 : n - 1)) % n;
+    }
+    // The keyboard is in use: show focus rectangles from now on.
+    SendMessageA(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    focus(chain[static_cast<std::size_t>(next)]);
+    return true;
+}
+
+void FormWindow::repairFocus() {
+    HWND focused = GetFocus();
+    if (focused == nullptr || GetAncestor(focused, GA_ROOT) != hwnd_) return;
+    Widget* current = widgetOf(focused);
+    if (current == nullptr || canFocus(*current)) return;
+    const std::vector<Widget*> chain = tabChain();
+    Widget* next = nullptr;
+    for (Widget* w : chain)
+        if (tabKey(w->model) > tabKey(current->model)) {
+            next = w;
+            break;
+        }
+    if (next == nullptr && !chain.empty()) next = chain.front();
+    focus(next);
+}
+
+void FormWindow::run(const Handler& handler) {
+    form_.app().handleEvent(handler);
+    desktop_.syncAll();
+}
+
+void FormWindow::command(WPARAM wParam, LPARAM lParam) {
+    const int id = LOWORD(wParam);
+    const int code = HIWORD(wParam);
+    if (lParam == 0 && id == IDOK) {
+        // Enter, from the dialog manager: it presses the focused push button.
+        Widget* w = widgetOf(GetFocus());
+        if (w != nullptr && (w->model.kind == ControlKind::Button || w->model.kind == ControlKind::BitBtn))
+            SendMessageA(w->hwnd, BM_CLICK, 0, 0);
+        return;
+    }
+    if (lParam == 0 && code == 0 && static_cast<UINT>(id) >= kFirstMenuId) {
+        const std::size_t k = static_cast<UINT>(id) - kFirstMenuId;
+        if (k < menuEntries_.size()) run(menuEntries_[k].item->onClick);
+        return;
+    }
+    Widget* w = widgetOf(id);
+    if (w == nullptr) return;
+    Control& c = w->model;
+    switch (c.kind) {
+        case ControlKind::Button:
+        case ControlKind::BitBtn:
+            if (code == BN_CLICKED) run(c.onClick);
+            break;
+        case ControlKind::CheckBox:
+            if (code == BN_CLICKED) {
+                static_cast<CheckBox&>(c).checked = SendMessageA(w->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
+                run(c.onClick);
+            }
+            break;
+        case ControlKind::Label:
+            if (code == STN_CLICKED) run(c.onClick);
+            break;
+        case ControlKind::ListBox:
+            if (code == LBN_SELCHANGE) run(c.onClick);
+            break;
+        case ControlKind::Edit:
+            if (code == EN_CHANGE) {
+                // What the user typed is the edit's text from now on.
+                const int length = GetWindowTextLengthA(w->hwnd);
+                std::string text(static_cast<std::size_t>(length) + 1, '\0');
+                GetWindowTextA(w->hwnd, text.data(), length + 1);
+                text.resize(static_cast<std::size_t>(length));
+                if (text != w->text) {
+                    w->text = text;
+                    static_cast<Edit&>(c).text = text;
+                }
+            }
+            break;
+        case ControlKind::GroupBox:
+        case ControlKind::CheckListBox:  // its clicks come through tickListProc
+        case ControlKind::RichEdit:
+            break;
+    }
+}
+
+LRESULT CALLBACK FormWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        auto* self = static_cast<FormWindow*>(create->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
+    return self->handle(message, wParam, lParam);
+}
+
+LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            command(wParam, lParam);
+            return 0;
+        case kTickListClicked:
+            if (Widget* w = widgetOf(static_cast<int>(wParam)); w != nullptr && w->model.kind == ControlKind::CheckListBox) {
+                readTicks(*w);
+                run(w->model.onClick);
+            }
+            return 0;
+        case WM_DRAWITEM: {
+            const auto& d = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            Widget* w = widgetOf(static_cast<int>(d.CtlID));
+            if (w == nullptr) break;
+            if (w->model.kind == ControlKind::BitBtn) drawPictureButton(*w, d, metrics_);
+            if (w->model.kind == ControlKind::CheckListBox) drawTickItem(*w, d, metrics_);
+            return TRUE;
+        }
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORLISTBOX: {
+            // Everything sits on the form's white.
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            SetBkColor(dc, RGB(255, 255, 255));
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+        }
+        case WM_CLOSE:
+            // The title bar's close box: the form decides what closing means.
+            run([this] { form_.Close(); });
+            return 0;
+        case WM_GETMINMAXINFO: {
+            // Not resizable, and maximising must not grow the window either.
+            if (outerSize_.cx == 0) break;
+            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            RECT r{};
+            GetWindowRect(hwnd_, &r);
+            info->ptMaxSize = {outerSize_.cx, outerSize_.cy};
+            info->ptMaxPosition = {r.left, r.top};
+            info->ptMinTrackSize = info->ptMaxSize;
+            info->ptMaxTrackSize = info->ptMaxSize;
+            return 0;
+        }
+        case WM_SETCURSOR:
+            if (desktop_.busy()) {
+                SetCursor(LoadCursor(nullptr, IDC_WAIT));
+                return TRUE;
+            }
+            break;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focused = GetFocus();
+                if (focused != nullptr && IsChild(hwnd_, focused)) lastFocus_ = focused;
+            } else if (HIWORD(wParam) == 0) {  // not minimised
+                Widget* w = widgetOf(lastFocus_);
+                if (w == nullptr || !canFocus(*w)) {
+                    const std::vector<Widget*> chain = tabChain();
+                    w = chain.empty() ? nullptr : chain.front();
+                }
+                focus(w);
+                return 0;
+            }
+            break;
+        default:
+            break;
+    }
+    return DefWindowProcA(hwnd_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK FormWindow::tickListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                          DWORD_PTR data) {
+    auto* self = reinterpret_cast<FormWindow*>(data);
+    switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
+            const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+            const int k = tickBoxAt(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, self->metrics_);
+            if (k >= 0) toggleTick(hwnd, k);
+            self->pressedList_ = static_cast<int>(id);
+            return result;
+        }
+        case WM_LBUTTONUP: {
+            const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+            if (self->pressedList_ == static_cast<int>(id)) {
+                self->pressedList_ = 0;
+                PostMessageA(self->hwnd_, kTickListClicked, id, 0);
+            }
+            return result;
+        }
+        case WM_CHAR:
+            if (wParam == ' ') {
+                if (SendMessageA(hwnd, LB_GETCOUNT, 0, 0) > 0)
+                    toggleTick(hwnd, static_cast<int>(SendMessageA(hwnd, LB_GETCARETINDEX, 0, 0)));
+                PostMessageA(self->hwnd_, kTickListClicked, id, 0);
+                return 0;
+            }
+            break;
+        default:
+            break;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace toravell

@@ -1,0 +1,83 @@
+// One form's native window: built from the Form (its fields and its controls),
+// the sync of the whole form onto it, and native events turned into one call on
+// the model each. It knows control kinds, never a form's or a control's name.
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/form.h"
+#include "ui_win32/widgets.h"
+
+namespace toravell {
+
+class Win32Desktop;
+
+class FormWindow {
+public:
+    // Builds the window, hidden; `owner` is the main form's window for the others.
+    FormWindow(Form& form, Win32Desktop& desktop, HWND owner, const Metrics& m);
+    ~FormWindow();
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
+
+    Form& form() const { return form_; }
+    HWND hwnd() const { return hwnd_; }
+
+    // Copies the whole form onto the window: caption, menu captions, every
+    // control, tooltips, and whether the window is shown.
+    void sync();
+    // Tab, Shift+Tab and the arrow keys (where the control does not use them)
+    // move the focus along the tab order; true when the key was used so.
+    bool navigate(const MSG& msg);
+
+private:
+    struct MenuEntry {
+        MenuItem* item;
+        HMENU menu;  // the menu holding it
+        UINT position;
+        std::string caption;  // as last copied
+    };
+
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK tickListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                         DWORD_PTR self);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void command(WPARAM wParam, LPARAM lParam);
+
+    // Runs one handler through the application, then syncs every form.
+    void run(const Handler& handler);
+    void buildMenu(HMENU menu, std::vector<MenuItem>& items);
+    void syncMenu();
+    void syncTooltips();
+    Widget* widgetOf(int id) const;
+    Widget* widgetOf(HWND hwnd) const;
+    // The controls that can take the focus now, in tab order: a group box's
+    // children at the group box's place.
+    std::vector<Widget*> tabChain() const;
+    void focus(Widget* w);
+    // Gives the focus a new home when its control was hidden or disabled.
+    void repairFocus();
+
+    Form& form_;
+    Win32Desktop& desktop_;
+    Metrics metrics_;
+    HWND hwnd_ = nullptr;
+    HMENU menu_ = nullptr;
+    HWND tooltip_ = nullptr;
+    SIZE outerSize_{};  // the window keeps this size
+    std::vector<std::unique_ptr<Widget>> widgets_;
+    std::vector<std::string> hints_;  // per widget, as last copied
+    std::vector<MenuEntry> menuEntries_;
+    std::string caption_;
+    HWND lastFocus_ = nullptr;
+    int pressedList_ = 0;  // the tick list the left button went down on
+};
+
+}  // namespace toravell

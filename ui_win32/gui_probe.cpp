@@ -1,0 +1,275 @@
+// A console helper for the GUI tests: it reads what another program's windows
+// show (places, texts, ticks, focus) so a test script can aim real mouse and
+// keyboard input and check the outcome. It never clicks or types itself.
+//
+//   gui_probe wait TITLE [SECONDS]       a shown window of that title: "left top right bottom
+//                                        x y width height" (window rect, then the client area
+//                                        on the screen)
+//   gui_probe gone TITLE [SECONDS]       waits until no window of that title is shown
+//   gui_probe control TITLE ID           "left top right bottom shown enabled" of child ID
+//   gui_probe item TITLE ID K            screen rect of item K of list ID
+//   gui_probe items TITLE ID             one line per item: "1|0 TAB text" (tick from item data)
+//   gui_probe texts TITLE                the window's own text, then each child's text
+//                                        (a text of several lines prints as several lines)
+//   gui_probe children TITLE             one line per child: "id class shown text"
+//   gui_probe boxicon TITLE              1 when the box shows an icon, else 0
+//   gui_probe enabled TITLE              1 when the window takes input, 0 when disabled
+//   gui_probe focus TITLE                the control ID holding the keyboard focus, or 0
+//   gui_probe closebox TITLE             a screen point on the title bar's close box
+//   gui_probe maxbox TITLE               a screen point on the title bar's maximise box
+//   gui_probe menubar TITLE              a screen point on the first item of the menu bar
+//   gui_probe frame TITLE                the frame's parts: "caption sysmenu minimize maximize sizable"
+//   gui_probe owner TITLE                the title of the window that owns it, or nothing
+//   gui_probe popup [SECONDS]            the screen rect of the open pop-up menu
+//   gui_probe tooltip [SECONDS]          the text of the tooltip shown (within SECONDS)
+// Exit code 0 on success, 1 when the window or control is not there (in time).
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct Search {
+    const char* title;
+    const char* className;
+    HWND found;
+};
+
+BOOL CALLBACK matchWindow(HWND hwnd, LPARAM data) {
+    auto* s = reinterpret_cast<Search*>(data);
+    if (!IsWindowVisible(hwnd)) return TRUE;
+    char text[512] = {};
+    if (s->title != nullptr) {
+        GetWindowTextA(hwnd, text, sizeof text);
+        if (std::string(text) != s->title) return TRUE;
+    }
+    if (s->className != nullptr) {
+        GetClassNameA(hwnd, text, sizeof text);
+        if (std::string(text) != s->className) return TRUE;
+    }
+    s->found = hwnd;
+    return FALSE;
+}
+
+HWND shownWindow(const char* title, const char* className = nullptr) {
+    Search s{title, className, nullptr};
+    EnumWindows(&matchWindow, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+HWND waitFor(const char* title, const char* className, double seconds) {
+    const DWORD end = GetTickCount() + static_cast<DWORD>(seconds * 1000);
+    for (;;) {
+        if (HWND h = shownWindow(title, className)) return h;
+        if (static_cast<LONG>(GetTickCount() - end) >= 0) return nullptr;
+        Sleep(50);
+    }
+}
+
+void printRect(const RECT& r) { std::printf("%ld %ld %ld %ld", r.left, r.top, r.right, r.bottom); }
+
+// WM_GETTEXT itself: GetWindowText does not ask another process's controls, and
+// the UTF-16 form because Wine hands the A form across processes unconverted.
+std::string textOf(HWND h) {
+    wchar_t wide[4096] = {};
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(h, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(wide), SMTO_ABORTIFHUNG, 5000, &copied);
+    char text[8192] = {};
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+    return text;
+}
+
+BOOL CALLBACK describeChild(HWND hwnd, LPARAM) {
+    char className[128] = {};
+    GetClassNameA(hwnd, className, sizeof className);
+    std::printf("%d %s %d %s\n", GetDlgCtrlID(hwnd), className, IsWindowVisible(hwnd) ? 1 : 0, textOf(hwnd).c_str());
+    return TRUE;
+}
+
+BOOL CALLBACK findIcon(HWND hwnd, LPARAM data) {
+    char className[64] = {};
+    GetClassNameA(hwnd, className, sizeof className);
+    const LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE);
+    if (lstrcmpiA(className, "Static") == 0 && (style & SS_TYPEMASK) == SS_ICON && IsWindowVisible(hwnd) &&
+        SendMessageA(hwnd, STM_GETICON, 0, 0) != 0)
+        *reinterpret_cast<bool*>(data) = true;
+    return TRUE;
+}
+
+BOOL CALLBACK printChild(HWND hwnd, LPARAM) {
+    std::printf("%s\n", textOf(hwnd).c_str());
+    return TRUE;
+}
+
+int fail(const char* what, const char* title) {
+    std::fprintf(stderr, "gui_probe: %s: %s\n", what, title != nullptr ? title : "");
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return fail("usage", "see the source");
+    const std::string command = argv[1];
+    const char* title = argc > 2 ? argv[2] : nullptr;
+
+    if (command == "popup") {
+        HWND menu = waitFor(nullptr, "#32768", argc > 2 ? std::atof(argv[2]) : 5.0);
+        if (menu == nullptr) return fail("no pop-up menu", "");
+        RECT r{};
+        GetWindowRect(menu, &r);
+        printRect(r);
+        std::printf("\n");
+        return 0;
+    }
+    if (command == "tooltip") {
+        HWND tip = waitFor(nullptr, "tooltips_class32", argc > 2 ? std::atof(argv[2]) : 5.0);
+        if (tip == nullptr) return fail("no tooltip shown", "");
+        std::printf("%s\n", textOf(tip).c_str());
+        return 0;
+    }
+    if (title == nullptr) return fail("missing title for", command.c_str());
+
+    if (command == "wait") {
+        HWND h = waitFor(title, nullptr, argc > 3 ? std::atof(argv[3]) : 20.0);
+        if (h == nullptr) return fail("no window", title);
+        RECT r{};
+        GetWindowRect(h, &r);
+        POINT origin{0, 0};
+        ClientToScreen(h, &origin);
+        RECT client{};
+        GetClientRect(h, &client);
+        printRect(r);
+        std::printf(" %ld %ld %ld %ld\n", origin.x, origin.y, client.right, client.bottom);
+        return 0;
+    }
+    if (command == "gone") {
+        const DWORD end = GetTickCount() + static_cast<DWORD>((argc > 3 ? std::atof(argv[3]) : 20.0) * 1000);
+        while (shownWindow(title) != nullptr) {
+            if (static_cast<LONG>(GetTickCount() - end) >= 0) return fail("still shown", title);
+            Sleep(50);
+        }
+        return 0;
+    }
+
+    HWND window = shownWindow(title);
+    if (window == nullptr) return fail("no window", title);
+
+    if (command == "texts") {
+        std::printf("%s\n", textOf(window).c_str());
+        EnumChildWindows(window, &printChild, 0);
+        return 0;
+    }
+    if (command == "boxicon") {
+        bool icon = false;
+        EnumChildWindows(window, &findIcon, reinterpret_cast<LPARAM>(&icon));
+        std::printf("%d\n", icon ? 1 : 0);
+        return 0;
+    }
+    if (command == "children") {
+        EnumChildWindows(window, &describeChild, 0);
+        return 0;
+    }
+    if (command == "enabled") {
+        std::printf("%d\n", IsWindowEnabled(window) ? 1 : 0);
+        return 0;
+    }
+    if (command == "focus") {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+        int id = 0;
+        if (GetGUIThreadInfo(thread, &info) && info.hwndFocus != nullptr && IsChild(window, info.hwndFocus))
+            id = GetDlgCtrlID(info.hwndFocus);
+        std::printf("%d\n", id);
+        return 0;
+    }
+    if (command == "frame") {
+        const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+        const struct {
+            LONG_PTR bit;
+            const char* name;
+        } parts[] = {{WS_CAPTION, "caption"}, {WS_SYSMENU, "sysmenu"}, {WS_MINIMIZEBOX, "minimize"},
+                     {WS_MAXIMIZEBOX, "maximize"}, {WS_THICKFRAME, "sizable"}};
+        const char* separator = "";
+        for (const auto& part : parts)
+            if ((style & part.bit) == part.bit) {
+                std::printf("%s%s", separator, part.name);
+                separator = " ";
+            }
+        std::printf("\n");
+        return 0;
+    }
+    if (command == "owner") {
+        HWND owner = GetWindow(window, GW_OWNER);
+        std::printf("%s\n", owner != nullptr ? textOf(owner).c_str() : "");
+        return 0;
+    }
+    if (command == "closebox" || command == "maxbox" || command == "menubar") {
+        // Ask the window itself which part of its frame lies where.
+        const LRESULT wanted = command == "closebox" ? HTCLOSE : command == "maxbox" ? HTMAXBUTTON : HTMENU;
+        RECT r{};
+        GetWindowRect(window, &r);
+        POINT origin{0, 0};
+        ClientToScreen(window, &origin);
+        for (LONG y = r.top; y < origin.y; ++y) {
+            if (command != "menubar") {
+                for (LONG x = r.right - 1; x > r.left; --x)
+                    if (SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == wanted) {
+                        // The middle of the box, not its edge.
+                        std::printf("%ld %ld\n", x - 6, y + 6);
+                        return 0;
+                    }
+            } else if (SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(origin.x + 20, y)) == wanted) {
+                std::printf("%ld %ld\n", origin.x + 20, y + 5);
+                return 0;
+            }
+        }
+        return fail("no such part of the frame", title);
+    }
+    if (argc < 4) return fail("missing control id for", command.c_str());
+    HWND control = GetDlgItem(window, std::atoi(argv[3]));
+    if (control == nullptr) return fail("no control", argv[3]);
+
+    if (command == "control") {
+        RECT r{};
+        GetWindowRect(control, &r);
+        printRect(r);
+        std::printf(" %d %d\n", IsWindowVisible(control) ? 1 : 0, IsWindowEnabled(control) ? 1 : 0);
+        return 0;
+    }
+    if (command == "items") {
+        const LRESULT count = SendMessageA(control, LB_GETCOUNT, 0, 0);
+        for (LRESULT k = 0; k < count; ++k) {
+            // Asked for in UTF-16: Wine hands the A form across processes unconverted.
+            wchar_t wide[1024] = {};
+            SendMessageW(control, LB_GETTEXT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(wide));
+            char text[1024] = {};
+            WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+            const LRESULT data = SendMessageA(control, LB_GETITEMDATA, static_cast<WPARAM>(k), 0);
+            std::printf("%d\t%s\n", data == 1 ? 1 : 0, text);
+        }
+        return 0;
+    }
+    if (command == "item") {
+        if (argc < 5) return fail("missing item index", "");
+        const int k = std::atoi(argv[4]);
+        // Computed from the item height and the first item shown: the item's
+        // rectangle itself cannot be asked for from another process everywhere.
+        const LRESULT height = SendMessageA(control, LB_GETITEMHEIGHT, 0, 0);
+        const LRESULT top = SendMessageA(control, LB_GETTOPINDEX, 0, 0);
+        POINT origin{0, 0};
+        ClientToScreen(control, &origin);
+        RECT client{};
+        GetClientRect(control, &client);
+        const LONG y = origin.y + static_cast<LONG>((k - top) * height);
+        std::printf("%ld %ld %ld %ld\n", origin.x, y, origin.x + client.right, y + static_cast<LONG>(height));
+        return 0;
+    }
+    return fail("unknown command", command.c_str());
+}

@@ -1,0 +1,91 @@
+// One native control per control kind of forms/: creating it, copying the model's
+// state onto it (only what changed since the last copy), and the owner drawing of
+// the picture button and the tick list. Decides nothing about the program.
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/controls.h"
+
+namespace toravell {
+
+// Designs are in pixels at 96 dots per inch; the screen has its own.
+struct Metrics {
+    int dpi = 96;
+    int px(int designPixels) const { return MulDiv(designPixels, dpi, 96); }
+};
+
+// The system's dots per inch, read once (the manifest declares the program aware of it).
+Metrics screenMetrics();
+
+// The native font for a Font, made once and kept for the whole run.
+HFONT nativeFont(const Font& font, const Metrics& m);
+// The font narrowed, when needed, so each text fits in `room` pixels on one line:
+// a caption is never cut, even when a wider face stands in for a missing one.
+HFONT fittingFont(const Font& font, const Metrics& m, const std::vector<std::string>& texts, int room);
+// The font made smaller, down to two thirds, until each text fits in `room`: for
+// the rich text box, which draws every face at its own width.
+HFONT smallerToFit(const Font& font, const Metrics& m, const std::vector<std::string>& texts, int room);
+
+// A control's place on its form in device pixels: a group box's children are placed
+// relative to the group box, as in the designer, but live on the form's window.
+RECT placeOnForm(const Control& control, const Metrics& m);
+
+// A control's native window and what was last copied onto it.
+struct Widget {
+    explicit Widget(Control& c) : model(c) {}
+    Control& model;
+    HWND hwnd = nullptr;
+    int id = 0;
+
+    bool synced = false;  // nothing copied yet: the first sync copies everything
+    bool shown = false;
+    bool enabled = true;
+    RECT place{};
+    HFONT font = nullptr;
+    std::string text;  // caption or edit text
+    bool checked = false;
+    bool readOnly = false;
+    std::vector<std::string> listItems;
+    std::vector<CheckItem> tickItems;
+    std::vector<std::string> lines;
+    std::string picture;
+
+    // The font (narrowed or made smaller to fit) and a label's size, with what
+    // they were worked out from.
+    struct Fit {
+        HFONT font = nullptr;
+        SIZE size{};
+        Font designFont;
+        Rect bounds;
+        std::vector<std::string> texts;
+    } fit;
+};
+
+// Creates the native control, hidden, as a child of the form's window.
+void createWidget(Widget& w, HWND form, const Metrics& m);
+
+// Copies the model's state onto the native control.
+void syncWidget(Widget& w, const Metrics& m);
+
+// Whether it can take the keyboard focus now: shown, enabled, in the tab order.
+bool canFocus(const Widget& w);
+
+// Owner drawing (WM_DRAWITEM).
+void drawPictureButton(const Widget& w, const DRAWITEMSTRUCT& d, const Metrics& m);
+void drawTickItem(const Widget& w, const DRAWITEMSTRUCT& d, const Metrics& m);
+
+// Tick list: the native ticks are the items' data (1 ticked, 0 not).
+void toggleTick(HWND list, int k);
+// Copies the native ticks into the model's items.
+void readTicks(Widget& w);
+// The item whose tick box lies under a point of the list's client area, or -1.
+int tickBoxAt(HWND list, POINT p, const Metrics& m);
+
+}  // namespace toravell
