@@ -26,9 +26,32 @@ Win32Desktop::Win32Desktop() {
 Win32Desktop::~Win32Desktop() = default;
 
 void Win32Desktop::realize(Form& form) {
+    // The other forms' windows are built when first shown: the main window comes
+    // up sooner, and the rich-text library loads only when it is needed.
+    if (&form == form.app().mainForm()) {
+        build(form);
+    } else {
+        unbuilt_.push_back(&form);
+    }
+}
+
+FormWindow& Win32Desktop::build(Form& form) {
     HWND owner = &form == form.app().mainForm() ? nullptr : mainWindow();
     windows_.push_back(std::make_unique<FormWindow>(form, *this, owner, metrics()));
     windows_.back()->sync();
+    return *windows_.back();
+}
+
+void Win32Desktop::buildShownForms() {
+    for (auto it = unbuilt_.begin(); it != unbuilt_.end();) {
+        if ((*it)->visible) {
+            Form& form = **it;
+            it = unbuilt_.erase(it);
+            build(form);
+        } else {
+            ++it;
+        }
+    }
 }
 
 FormWindow* Win32Desktop::windowOf(const Form& form) const {
@@ -51,6 +74,7 @@ HWND Win32Desktop::mainWindow() const {
 }
 
 void Win32Desktop::syncAll() {
+    buildShownForms();
     for (const auto& w : windows_) w->sync();
 }
 
@@ -85,9 +109,11 @@ void Win32Desktop::runLoop(Application& app) {
     }
     // The forms go next: their windows go first.
     windows_.clear();
+    unbuilt_.clear();
 }
 
 void Win32Desktop::runModal(Form& form) {
+    buildShownForms();  // ShowModal made it visible
     FormWindow* window = windowOf(form);
     if (window == nullptr) {
         form.modalResult = ModalResult::Cancel;

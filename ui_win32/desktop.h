@@ -64,12 +64,15 @@ public:
 private:
     // One message through Tab handling, the dialog manager and the window procedure.
     void dispatch(MSG& msg);
+    FormWindow& build(Form& form);
+    void buildShownForms();
     FormWindow* windowOf(const Form& form) const;
     FormWindow* windowOf(HWND hwnd) const;
     // Disables every form window but `except`; returns those it disabled.
     std::vector<HWND> disableOthers(HWND except) const;
 
     std::vector<std::unique_ptr<FormWindow>> windows_;
+    std::vector<Form*> unbuilt_;  // realized, not yet shown
     bool busy_ = false;
 };
 

@@ -178,9 +178,10 @@ void FormWindow::sync() {
     }
     syncMenu();
     for (const auto& w : widgets_) syncWidget(*w, metrics_);
-    syncTooltips();
     const bool shown = IsWindowVisible(hwnd_) != FALSE;
     if (form_.visible != shown) ShowWindow(hwnd_, form_.visible ? SW_SHOW : SW_HIDE);
+    // Tips matter only under the pointer: made once the window is up, not before.
+    if (form_.visible) syncTooltips();
     repairFocus();
 }
 
