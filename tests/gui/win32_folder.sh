@@ -4,7 +4,8 @@
 # window shows, centred, no icon), the error box of an install without it (with
 # its icon), the folder browser cancelled and confirmed (a drive's root keeps
 # its backslash), all other windows disabled while it is open, then save, whose
-# box ends the program with the picked folder written.
+# box ends the program with the picked folder written; the next start installs
+# into that folder.
 # Usage: win32_folder.sh TORAVELL_EXE BUILD_DIR PROBE_EXE
 source "$(dirname "$0")/win32_lib.sh"
 
@@ -49,10 +50,11 @@ expect_eq "folder field at start" "$(field)" "$PROMPT"
 # row (the desktop), then the folder field. The row below the desktop is the
 # root of drive Z:.
 TREE=14145
+DESKTOP="C:\\users\\$(id -un)\\Desktop"
 rounds=(
   "Escape|$PROMPT"
-  "Return|C:\\users\\$(id -un)\\Desktop"
   "Down Return|Z:\\"
+  "Return|$DESKTOP"
 )
 for round in "${rounds[@]}"; do
   IFS='|' read -r keys want <<<"$round"
@@ -75,7 +77,25 @@ window_rect "$BOX" >/dev/null
 expect_eq "box after saving" "$(probe texts "$BOX" | grep -cxF 'The Application needs to be restarted.')" "1"
 key Return
 expect_exit_code 0
-printf 'Z:\\\r\n' >"$WORK/expected.zq"
-cmp "$WORK/expected.zq" "$CACHE/quillane.zq" || fail "the settings file is not \"Z:\\\" and CR LF: $(od -c "$CACHE/quillane.zq")"
-log "ok: settings file holds the picked drive root"
+printf '%s\r\n' "$DESKTOP" >"$WORK/expected.zq"
+cmp "$WORK/expected.zq" "$CACHE/quillane.zq" || fail "the settings file is not the picked folder and CR LF: $(od -c "$CACHE/quillane.zq")"
+log "ok: settings file holds the picked folder"
+
+# The next start installs into the new folder.
+desktop_dir="$WINEPREFIX/drive_c/users/$(id -un)/Desktop"
+rm -f "$desktop_dir/DM-Alpha.ut3"
+start_toravell
+window_rect "$MAIN" >/dev/null
+read -r l t r b < <(probe item "$MAIN" "$MAP_LIST" 0)
+click_at $((l + 8)) $(((t + b) / 2))
+click_control "$MAIN" "$INSTALL_BUTTON"
+window_rect "$BOX" >/dev/null
+expect_eq "box after installing" "$(probe texts "$BOX" | grep -cxF 'Successfully installed')" "1"
+key Return
+wait_gone "$BOX"
+cmp "$CACHE/k1.uxx" "$desktop_dir/DM-Alpha.ut3" || fail "DM-Alpha was not installed into the saved folder"
+rm -f "$desktop_dir/DM-Alpha.ut3"
+log "ok: the next start installed into the saved folder"
+click_control "$MAIN" "$CLOSE_BUTTON"
+expect_exit_code 0
 log "PASS"
