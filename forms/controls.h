@@ -47,6 +47,8 @@ public:
 
     // Visible on screen: itself and every parent visible.
     bool showing() const { return visible && (parent == nullptr || parent->showing()); }
+    // Takes input: itself and every parent enabled.
+    bool enabledOnScreen() const { return enabled && (parent == nullptr || parent->enabledOnScreen()); }
 
 protected:
     explicit Control(ControlKind k) : kind(k) {}

@@ -56,19 +56,19 @@ void ScriptedDesktop::setBusy(bool b) {
 
 void User::click(Control& control) {
     ASSERT_TRUE(control.showing()) << control.name << " cannot be clicked: it is hidden";
-    ASSERT_TRUE(control.enabled) << control.name << " cannot be clicked: it is disabled";
+    ASSERT_TRUE(control.enabledOnScreen()) << control.name << " cannot be clicked: it is disabled";
     app_.handleEvent(control.onClick);
 }
 
 void User::tick(CheckListBox& list, std::size_t k) {
-    ASSERT_TRUE(list.showing() && list.enabled) << list.name << " cannot be ticked";
+    ASSERT_TRUE(list.showing() && list.enabledOnScreen()) << list.name << " cannot be ticked";
     ASSERT_LT(k, list.items.size());
     list.items[k].checked = !list.items[k].checked;
     app_.handleEvent(list.onClick);
 }
 
 void User::toggle(CheckBox& box) {
-    ASSERT_TRUE(box.showing() && box.enabled) << box.name << " cannot be ticked";
+    ASSERT_TRUE(box.showing() && box.enabledOnScreen()) << box.name << " cannot be ticked";
     box.checked = !box.checked;
     app_.handleEvent(box.onClick);
 }

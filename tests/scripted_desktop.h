@@ -63,7 +63,7 @@ public:
     void toggle(CheckBox& box);
     void choose(MenuItem& item);
     // Whether the user could type into the edit box.
-    bool canType(const Edit& edit) const { return edit.showing() && edit.enabled && !edit.readOnly; }
+    bool canType(const Edit& edit) const { return edit.showing() && edit.enabledOnScreen() && !edit.readOnly; }
     // The close box in the title bar.
     void closeWindow(Form& form);
 

@@ -126,7 +126,7 @@ protected:
     void syncCommon() {
         const bool show = control_.showing();
         if (show != (widget_->visible() != 0)) show ? widget_->show() : widget_->hide();
-        const bool on = enabledOnScreen(control_);
+        const bool on = control_.enabledOnScreen();
         if (on != (widget_->active() != 0)) on ? widget_->activate() : widget_->deactivate();
         if (control_.hint != tooltip_) {
             tooltip_ = control_.hint;
@@ -709,11 +709,6 @@ std::string labelText(const std::string& caption) {
     return out;
 }
 
-bool enabledOnScreen(const Control& control) {
-    for (const Control* c = &control; c != nullptr; c = c->parent)
-        if (!c->enabled) return false;
-    return true;
-}
 
 std::unique_ptr<ControlWidget> createControlWidget(Control& control, const Placement& place, Dispatch dispatch) {
     std::unique_ptr<ControlWidget> made;

@@ -56,7 +56,5 @@ std::unique_ptr<ControlWidget> createControlWidget(Control& control, const Place
 // A caption as FLTK's label text: its "@" drawn as itself, not as a symbol.
 std::string labelText(const std::string& caption);
 
-// Enabled on screen: the control and every parent enabled.
-bool enabledOnScreen(const Control& control);
 
 }  // namespace toravell

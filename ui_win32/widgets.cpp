@@ -53,8 +53,6 @@ NativeKind nativeKind(ControlKind kind) {
 
 bool takesFocus(ControlKind kind) { return kind != ControlKind::GroupBox && kind != ControlKind::Label; }
 
-// Enabled on screen: a disabled group box takes its children with it.
-bool enabledOnScreen(const Control& c) { return c.enabled && (c.parent == nullptr || enabledOnScreen(*c.parent)); }
 
 void setText(HWND hwnd, const std::string& text) { SetWindowTextA(hwnd, text.c_str()); }
 
@@ -422,7 +420,7 @@ void syncWidget(Widget& w, const Metrics& m) {
         InvalidateRect(w.hwnd, nullptr, TRUE);
     }
 
-    const bool enabled = enabledOnScreen(c);
+    const bool enabled = c.enabledOnScreen();  // a disabled group box takes its children with it
     if (!w.synced || enabled != w.enabled) {
         EnableWindow(w.hwnd, enabled ? TRUE : FALSE);
         w.enabled = enabled;

@@ -65,8 +65,7 @@ wait_gone "$CONFIG"
 expect_eq "main window takes input again" "$(probe enabled "$MAIN")" "1"
 
 # Usable again: a tick shows the install button.
-read -r l t r b < <(probe item "$MAIN" "$MAP_LIST" 1)
-click_at $((l + 8)) $(((t + b) / 2))
+tick_box 1
 expect_eq "ticks" "$(map_items | cut -f1 | tr '\n' ' ')" "0 1 0 "
 expect_eq "install button (shown enabled)" "$(control_state "$MAIN" "$INSTALL_BUTTON")" "1 1"
 

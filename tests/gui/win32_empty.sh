@@ -16,8 +16,7 @@ empty_after_install() {
   local l t r b
   read -r l t r b < <(control_rect "$MAIN" "$EMPTY_AFTER_INSTALL")
   click_at $((l + 7)) $(((t + b) / 2))
-  read -r l t r b < <(probe item "$MAIN" "$MAP_LIST" 0)
-  click_at $((l + 8)) $(((t + b) / 2))
+  tick_box 0
   click_control "$MAIN" "$INSTALL_BUTTON"
   BOX_TEXT="Successfully installed"
   INSTALLED="DM-Alpha.ut3 "
@@ -47,8 +46,7 @@ for way in empty_by_button empty_after_install; do
   screenshot "$MAIN" "$BUILD/screenshot-win32-emptied.png"
 
   # A click on the disabled list changes nothing.
-  read -r l t r b < <(probe item "$MAIN" "$MAP_LIST" 0)
-  click_at $((l + 8)) $(((t + b) / 2))
+  tick_box 0
   expect_eq "map list items after a click" "$(map_items)" "$(printf '0\tNo maps in your Cache')"
 
   click_control "$MAIN" "$CLOSE_BUTTON"

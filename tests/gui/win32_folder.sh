@@ -30,8 +30,7 @@ window_rect "$MAIN" >/dev/null
 
 # Installing without a settings file: the error box, with its icon, over a
 # disabled main window; afterwards the main window takes input again.
-read -r l t r b < <(probe item "$MAIN" "$MAP_LIST" 0)
-click_at $((l + 8)) $(((t + b) / 2))
+tick_box 0
 click_control "$MAIN" "$INSTALL_BUTTON"
 window_rect "$BOX" >/dev/null
 expect_eq "error box" "$(probe texts "$BOX" | grep -cxF 'Cannot open file quillane.zq.')" "1"
@@ -86,8 +85,7 @@ desktop_dir="$WINEPREFIX/drive_c/users/$(id -un)/Desktop"
 rm -f "$desktop_dir/DM-Alpha.ut3"
 start_toravell
 window_rect "$MAIN" >/dev/null
-read -r l t r b < <(probe item "$MAIN" "$MAP_LIST" 0)
-click_at $((l + 8)) $(((t + b) / 2))
+tick_box 0
 click_control "$MAIN" "$INSTALL_BUTTON"
 window_rect "$BOX" >/dev/null
 expect_eq "box after installing" "$(probe texts "$BOX" | grep -cxF 'Successfully installed')" "1"

@@ -19,11 +19,6 @@ expect_eq "install button at start (shown enabled)" "$(control_state "$MAIN" "$I
 # Each step: what the user does, then the ticks and the install button it leads to.
 # A click on a tick box ticks; a click on a map's name only selects it; Space
 # ticks the selected map.
-tick_box() { # item
-  local l t r b
-  read -r l t r b < <(probe item "$MAIN" "$MAP_LIST" "$1")
-  click_at $((l + 8)) $(((t + b) / 2))
-}
 map_name() { # item
   local l t r b
   read -r l t r b < <(probe item "$MAIN" "$MAP_LIST" "$1")

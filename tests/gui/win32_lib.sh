@@ -163,6 +163,12 @@ key() {
 
 # The map list as "tick<TAB>text" lines.
 map_items() { probe items "$MAIN" "$MAP_LIST"; }
+# A click on the tick box of map list item K.
+tick_box() { # item
+  local l t r b
+  read -r l t r b < <(probe item "$MAIN" "$MAP_LIST" "$1")
+  click_at $((l + 8)) $(((t + b) / 2))
+}
 
 # Configuration > Options with the mouse: the menu bar's item, then the pop-up's first item.
 open_options() {
