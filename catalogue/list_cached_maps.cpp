@@ -36,8 +36,8 @@ std::size_t throughBox(Edit& box, std::size_t number) {
 }  // namespace
 
 bool TForm1::ListCachedMaps() {
-    CheckListBox4.items.clear();
-    ListBox9.items.clear();
+    CheckListBox4.clear();
+    ListBox9.clear();
     // The game may be writing the index meanwhile; that must not stop the test.
     if (!canOpenForReading(kCacheIndex, ShareMode::ReadWrite)) {
         CheckListBox4.add("No maps in your Cache");
@@ -60,7 +60,7 @@ bool TForm1::ListCachedMaps() {
         const std::size_t q = throughBox(Edit29, dash);
         if (isListedGameType(throughBox(Edit28, mapName.substr(0, q)))) {
             CheckListBox4.add(std::string(mapName));
-            ListBox9.items.emplace_back(key);
+            ListBox9.add(std::string(key));
         }
     }
     return true;

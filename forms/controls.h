@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -93,14 +94,25 @@ public:
     bool checked = false;
 };
 
+// A plain list. Its items change only through add and clear, which count the
+// change: a front end compares the revision and copies only what changed, so
+// one event costs the same with ten items or a hundred thousand.
 class ListBox : public Control {
 public:
     ListBox() : Control(ControlKind::ListBox) {}
-    std::vector<std::string> items;
     int itemHeight = 16;
 
+    const std::vector<std::string>& items() const { return items_; }
+    void add(std::string text);
+    void clear();
     // Item k; past the end raises the list-index error, as a string list does.
     const std::string& item(std::size_t k) const;
+    // Grows whenever the items change.
+    std::uint64_t revision() const { return revision_; }
+
+private:
+    std::vector<std::string> items_;
+    std::uint64_t revision_ = 0;
 };
 
 struct CheckItem {
@@ -108,17 +120,33 @@ struct CheckItem {
     bool checked = false;
 };
 
-// A list with a tick box in front of each item.
+// A list with a tick box in front of each item. The texts change only through
+// add and clear, the ticks only through setChecked; each counts its change, so a
+// front end redraws what changed and never reads every item back.
 class CheckListBox : public Control {
 public:
     CheckListBox() : Control(ControlKind::CheckListBox) {}
-    std::vector<CheckItem> items;
     int itemHeight = 16;
 
-    void add(std::string text) { items.push_back({std::move(text), false}); }
+    const std::vector<CheckItem>& items() const { return items_; }
+    void add(std::string text);
+    void clear();
+    // Ticks or unticks item k; past the end raises the list-index error.
+    void setChecked(std::size_t k, bool checked);
     // Item k; past the end raises the list-index error.
     const CheckItem& item(std::size_t k) const;
-    std::size_t checkedCount() const;
+    std::size_t checkedCount() const { return checkedCount_; }
+
+    // Grows whenever the items are replaced (texts and count).
+    std::uint64_t revision() const { return revision_; }
+    // Grows whenever a tick changes: a front end then redraws the rows it shows.
+    std::uint64_t tickRevision() const { return tickRevision_; }
+
+private:
+    std::vector<CheckItem> items_;
+    std::size_t checkedCount_ = 0;
+    std::uint64_t revision_ = 0;
+    std::uint64_t tickRevision_ = 0;
 };
 
 class RichEdit : public Control {

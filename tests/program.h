@@ -41,10 +41,10 @@ protected:
 
     std::vector<std::string> mapList() const {
         std::vector<std::string> texts;
-        for (const CheckItem& item : form1().CheckListBox4.items) texts.push_back(item.text);
+        for (const CheckItem& item : form1().CheckListBox4.items()) texts.push_back(item.text);
         return texts;
     }
-    std::vector<std::string> keyList() const { return form1().ListBox9.items; }
+    std::vector<std::string> keyList() const { return form1().ListBox9.items(); }
 
 private:
     std::unique_ptr<Program> program_;

@@ -62,8 +62,8 @@ void User::click(Control& control) {
 
 void User::tick(CheckListBox& list, std::size_t k) {
     ASSERT_TRUE(list.showing() && list.enabledOnScreen()) << list.name << " cannot be ticked";
-    ASSERT_LT(k, list.items.size());
-    list.items[k].checked = !list.items[k].checked;
+    ASSERT_LT(k, list.items().size());
+    list.setChecked(k, !list.item(k).checked);
     app_.handleEvent(list.onClick);
 }
 

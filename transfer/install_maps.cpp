@@ -40,7 +40,7 @@ void TForm1::BitBtn1Click() {
     std::vector<MapOutcome> outcomes;
     {
         BusyCursor busy(app());
-        const std::size_t count = CheckListBox4.items.size();
+        const std::size_t count = CheckListBox4.items().size();
         for (std::size_t k = 0; k < count; ++k) {
             if (!CheckListBox4.item(k).checked) continue;
             // Read anew for every map: the file is the only keeper of the setting.

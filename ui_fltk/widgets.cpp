@@ -406,8 +406,8 @@ public:
     void sync() override {
         syncCommon();
         layoutText();
-        if (m_.showing() && m_.items != shown_) {
-            shown_ = m_.items;
+        if (m_.showing() && m_.items() != shown_) {
+            shown_ = m_.items();
             browser().clear();
             for (const std::string& item : shown_) browser().add(item.c_str());
         }
@@ -564,21 +564,21 @@ public:
         bindCallback(this);
     }
     void onNativeEvent() {
-        const std::size_t n = std::min(m_.items.size(), static_cast<std::size_t>(list().nitems()));
+        const std::size_t n = std::min(m_.items().size(), static_cast<std::size_t>(list().nitems()));
         for (std::size_t k = 0; k < n; ++k) {
-            m_.items[k].checked = list().checked(static_cast<int>(k) + 1) != 0;
-            shown_[k].checked = m_.items[k].checked;
+            m_.setChecked(k, list().checked(static_cast<int>(k) + 1) != 0);
+            shown_[k].checked = m_.item(k).checked;
         }
         click();
     }
     void sync() override {
         syncCommon();
         layoutText();
-        const bool sameTexts = m_.items.size() == shown_.size() &&
-                               std::equal(m_.items.begin(), m_.items.end(), shown_.begin(),
+        const bool sameTexts = m_.items().size() == shown_.size() &&
+                               std::equal(m_.items().begin(), m_.items().end(), shown_.begin(),
                                           [](const CheckItem& a, const CheckItem& b) { return a.text == b.text; });
         if (!sameTexts) {
-            shown_ = m_.items;
+            shown_ = m_.items();
             list().clear();
             for (const CheckItem& item : shown_) list().add(item.text.c_str(), item.checked ? 1 : 0);
             list().keepCurrentInRange();
@@ -586,8 +586,8 @@ public:
             return;
         }
         for (std::size_t k = 0; k < shown_.size(); ++k) {
-            if (m_.items[k].checked == shown_[k].checked) continue;
-            shown_[k].checked = m_.items[k].checked;
+            if (m_.item(k).checked == shown_[k].checked) continue;
+            shown_[k].checked = m_.item(k).checked;
             list().checked(static_cast<int>(k) + 1, shown_[k].checked ? 1 : 0);
         }
     }

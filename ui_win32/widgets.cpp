@@ -167,10 +167,10 @@ void syncContent(Widget& w, bool fontChanged) {
         case ControlKind::ListBox:
             // A hidden list can hold tens of thousands of items nobody sees: they
             // are copied when it is shown.
-            if (c.showing()) syncListItems(w, static_cast<ListBox&>(c).items);
+            if (c.showing()) syncListItems(w, static_cast<ListBox&>(c).items());
             break;
         case ControlKind::CheckListBox:
-            if (c.showing()) syncTickItems(w, static_cast<CheckListBox&>(c).items);
+            if (c.showing()) syncTickItems(w, static_cast<CheckListBox&>(c).items());
             break;
         case ControlKind::RichEdit: {
             auto& r = static_cast<RichEdit&>(c);
@@ -520,12 +520,12 @@ void toggleTick(HWND list, int k) {
 }
 
 void readTicks(Widget& w) {
-    auto& items = static_cast<CheckListBox&>(w.model).items;
+    auto& list = static_cast<CheckListBox&>(w.model);
     // The native list holds what was last copied onto it; anything else is not ours to read.
-    if (w.tickItems.size() != items.size()) return;
-    for (std::size_t k = 0; k < items.size(); ++k) {
+    if (w.tickItems.size() != list.items().size()) return;
+    for (std::size_t k = 0; k < list.items().size(); ++k) {
         const bool ticked = SendMessageA(w.hwnd, LB_GETITEMDATA, static_cast<WPARAM>(k), 0) == 1;
-        items[k].checked = ticked;
+        list.setChecked(k, ticked);
         w.tickItems[k].checked = ticked;
     }
 }

@@ -125,12 +125,12 @@ TEST_F(CacheIndex, ARefreshRebuildsBothListsAndKeepsAnEarlierDisable) {
     EXPECT_EQ(mapList(), (Strings{"DM-One", "DM-Two"}));
     EXPECT_FALSE(form1().CheckListBox4.enabled);
 
-    form1().CheckListBox4.items[0].checked = true;
+    form1().CheckListBox4.setChecked(0, true);
     write("Cache.ini", "c=WAR-Three\r\n");
     form1().ListCachedMaps();
     EXPECT_EQ(mapList(), Strings{"WAR-Three"});
     EXPECT_EQ(keyList(), Strings{"c"});
-    EXPECT_FALSE(form1().CheckListBox4.items[0].checked);
+    EXPECT_FALSE(form1().CheckListBox4.item(0).checked);
 }
 
 TEST_F(CacheIndex, LeavesTheLastValuesInTheScratchBoxes) {
