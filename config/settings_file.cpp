@@ -1,19 +1,24 @@
 #include "config/settings_file.h"
 
 #include "forms/error.h"
-#include "forms/lines.h"
 
 namespace toravell {
 
 bool CanOpenSettingsFile() { return canOpenForReading(kSettingsFileName, ShareMode::ReadWrite); }
 
 std::string ReadCustomMapsFolder() {
-    // Writers are kept out while we read, so we never see half a line.
-    std::optional<std::string> content = readWholeFile(kSettingsFileName, ShareMode::Read);
-    if (!content) throw fileOpenError(kSettingsFileName);
-    std::vector<std::string_view> lines = splitLines(*content);
-    if (lines.empty()) throw listIndexError(0);
-    return std::string(lines.front());
+    // Writers are kept out while we read (or the read starts over), so we never
+    // see half a line; only the first line is wanted.
+    std::optional<std::string> first;
+    const bool read = readLines(
+        kSettingsFileName, ShareMode::Read, [&] { first.reset(); },
+        [&](std::string_view line) {
+            first.emplace(line);
+            return false;
+        });
+    if (!read) throw fileOpenError(kSettingsFileName);
+    if (!first) throw listIndexError(0);
+    return *first;
 }
 
 Status WriteCustomMapsFolder(const std::string& folder) { return replaceFile(kSettingsFileName, folder + "\r\n"); }

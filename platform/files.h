@@ -3,10 +3,14 @@
 // back as values with the system's reason; nothing here raises.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/lines.h"
 
 namespace toravell {
 
@@ -33,23 +37,43 @@ bool isAbsolutePath(std::string_view path);
 // at once.
 bool canOpenForReading(const std::string& name, ShareMode others);
 
-// The file's whole content, or nothing when it cannot be opened for reading
-// while others do what `others` says.
+// Receives the file's content piece by piece, in order; returns false when no
+// more is wanted.
+using PieceHandler = std::function<bool(std::string_view piece)>;
+
+// Reads a regular file from its first byte to its end (or until `consume` wants
+// no more), letting others do what `others` says meanwhile. The read is of one
+// state of the file: where the system cannot keep writers out, a file that
+// changed while it was read is read again, after `restart`, a few times; false
+// when it cannot be opened or read, or never holds still.
+bool readFile(const std::string& name, ShareMode others, const std::function<void()>& restart,
+              const PieceHandler& consume);
+
+// The lines of a text file, read as readFile reads, handed to `onLine` in order
+// (see LineSplitter); `restart` runs before the lines are handed over again.
+bool readLines(const std::string& name, ShareMode others, const std::function<void()>& restart,
+               const LineHandler& onLine);
+
+// The file's whole content, or nothing when readFile fails.
 std::optional<std::string> readWholeFile(const std::string& name, ShareMode others);
 
 // Replaces the file's whole content atomically: a temporary file in the same
-// folder, flushed, then renamed over the old one. A failure leaves the old file
-// as it was and no temporary file behind.
+// folder, flushed, then renamed over the old one. A symbolic link is followed:
+// the file it points to is replaced, and a replaced file keeps its permissions.
+// A read-only file is not replaced. A failure leaves the old file as it was and
+// no temporary behind.
 Status replaceFile(const std::string& name, std::string_view content);
 
 // Creates one folder; its parent must exist.
 Status createFolder(const std::string& path);
 
-// Copies a file, replacing the destination atomically (a temporary file beside
-// it, renamed over it), so a failure leaves no partial file and the old one intact.
+// Copies a regular file (a link is followed; a folder, a device or a pipe is
+// refused), replacing the destination as replaceFile does, so a failure leaves no
+// partial file and the old one intact. The copy is an ordinary writable file
+// whatever the source's attributes.
 Status copyFileReplacing(const std::string& source, const std::string& destination);
 
-// Forces the file's content out to the disk.
+// Forces the file's content, and its entry in its folder, out to the disk.
 Status flushToDisk(const std::string& name);
 
 // Deletes a file. A read-only file and a folder are not deleted.
@@ -58,5 +82,22 @@ Status deleteFile(const std::string& name);
 // The bare names of the working folder's entries, files and folders alike,
 // that match a pattern of "*" and "?" without regard to letter case.
 std::vector<std::string> findEntries(const std::string& pattern);
+
+// Which file a name leads to: two names with the same identity are one file,
+// however the system compares names (letter case, short names, links).
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t file = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> fileIdentity(const std::string& name);
+
+// The folder's absolute path ("." is the working folder); empty when there is
+// no such folder.
+std::string absoluteFolder(const std::string& folder);
+
+// Whether the folder holds an entry of that name, without regard to letter
+// case, that is not a folder; a file that cannot be opened counts too.
+bool holdsFile(const std::string& folder, const std::string& name);
 
 }  // namespace toravell

@@ -3,14 +3,26 @@
 // write a file while we read it whole.
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "platform/files.h"
+#include "platform/temporary_names.h"
 #include "platform/wildcard.h"
 
 namespace toravell {
 
 const char kFolderSeparator = '\\';
+
+// Our temporary files carry this tag: a Windows build under Wine and a Linux
+// build may write into one folder, and neither must take the other's for a leftover.
+const std::string_view kTemporaryTag = "w";
+
+std::uint64_t thisProcessId() { return GetCurrentProcessId(); }
 
 namespace {
 
@@ -35,7 +47,7 @@ public:
     }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
-    bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
+    bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
     HANDLE get() const { return h_; }
     bool close() {
         HANDLE h = h_;
@@ -56,6 +68,9 @@ HANDLE openForReading(const std::string& name, ShareMode others) {
                        nullptr);
 }
 
+// A name like "CON.uxx" opens a device; only a file on a disk has content to take.
+bool isDiskFile(HANDLE file) { return GetFileType(file) == FILE_TYPE_DISK; }
+
 // Windows refuses to replace a read-only file, but Wine lets a rename do it;
 // asking first makes both behave alike.
 Status checkReplaceable(const std::string& name) {
@@ -65,8 +80,54 @@ Status checkReplaceable(const std::string& name) {
     return Status::success();
 }
 
-std::string temporaryNameFor(const std::string& name) {
-    return name + "." + std::to_string(GetCurrentProcessId()) + ".tmp";
+std::string folderOf(const std::string& path) {
+    const std::size_t separator = path.find_last_of("\\/");
+    if (separator == std::string::npos) return ".";
+    return path.substr(0, separator + 1);  // keeps the separator: "C:\" stays a root
+}
+
+std::string inFolder(const std::string& folder, const std::string& name) {
+    if (folder == ".") return name;
+    return folder + name;
+}
+
+bool processIsGone(std::uint64_t pid) {
+    if (pid > MAXDWORD) return true;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
+    DWORD code = 0;
+    const bool gone = GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
+    CloseHandle(process);
+    return gone;
+}
+
+// Removes the temporary files that killed runs of ours left in a folder, once
+// per folder and run: a run that is gone cannot leave new ones.
+void removeStaleTemporaries(const std::string& folder) {
+    static std::mutex mutex;
+    static std::set<std::string> cleaned;
+    std::lock_guard lock(mutex);
+    if (!cleaned.insert(folder).second) return;
+    WIN32_FIND_DATAA entry{};
+    HANDLE search = FindFirstFileA(inFolder(folder, "toravell-*.tmp").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::optional<std::uint64_t> owner = temporaryOwner(entry.cFileName, kTemporaryTag);
+        if (!owner || (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !processIsGone(*owner)) continue;
+        DeleteFileA(inFolder(folder, entry.cFileName).c_str());
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+}
+
+// A name for a new temporary file of ours in the folder; `create` makes the file
+// and fails when the name is taken (by a leftover of a run with our process id).
+template <class Create>
+std::string createTemporary(const std::string& folder, Create create) {
+    static std::atomic<std::uint64_t> serial{0};
+    for (;;) {
+        std::string name = inFolder(folder, temporaryName(kTemporaryTag, thisProcessId(), ++serial));
+        if (create(name) || GetLastError() != ERROR_FILE_EXISTS) return name;
+    }
 }
 
 // Moves the finished temporary file over the old one in one step, and only
@@ -94,27 +155,38 @@ bool canOpenForReading(const std::string& name, ShareMode others) {
     return file.valid();
 }
 
-std::optional<std::string> readWholeFile(const std::string& name, ShareMode others) {
+bool readFile(const std::string& name, ShareMode others, const std::function<void()>& restart,
+              const PieceHandler& consume) {
+    // The share mode keeps writers out while we read: one read is of one state.
     Handle file(openForReading(name, others));
-    if (!file.valid()) return std::nullopt;
-    std::string content;
+    if (!file.valid() || !isDiskFile(file.get())) return false;
     LARGE_INTEGER size{};
-    if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) content.reserve(static_cast<std::size_t>(size.QuadPart));
-    char buffer[1 << 16];
+    GetFileSizeEx(file.get(), &size);
+    const auto length = static_cast<DWORD>(std::clamp<LONGLONG>(size.QuadPart + 1, 4096, 1 << 20));
+    const std::unique_ptr<char[]> buffer(new char[length]);
+    bool handedOver = false;
     for (;;) {
         DWORD read = 0;
-        if (!ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr)) return std::nullopt;
-        if (read == 0) break;
-        content.append(buffer, read);
+        if (!ReadFile(file.get(), buffer.get(), length, &read, nullptr)) {
+            if (handedOver) restart();
+            return false;
+        }
+        if (read == 0) return true;
+        handedOver = true;
+        if (!consume(std::string_view(buffer.get(), read))) return true;
     }
-    return content;
 }
 
 Status replaceFile(const std::string& name, std::string_view content) {
     if (Status s = checkReplaceable(name); !s.ok) return s;
-    const std::string temporary = temporaryNameFor(name);
-    Handle file(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr));
+    const std::string folder = folderOf(name);
+    removeStaleTemporaries(folder);
+    HANDLE created = INVALID_HANDLE_VALUE;
+    const std::string temporary = createTemporary(folder, [&](const std::string& t) {
+        created = CreateFileA(t.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        return created != INVALID_HANDLE_VALUE;
+    });
+    Handle file(created);
     if (!file.valid()) return lastError();
     DWORD written = 0;
     const bool ok = WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
@@ -134,9 +206,26 @@ Status createFolder(const std::string& path) {
 }
 
 Status copyFileReplacing(const std::string& source, const std::string& destination) {
+    // Held open, and so kept in place, from the check to the end of the copy.
+    Handle in(openForReading(source, ShareMode::Read));
+    if (!in.valid()) return lastError();
+    if (!isDiskFile(in.get())) return Status::failure("Its cache file is not a regular file.");
     if (Status s = checkReplaceable(destination); !s.ok) return s;
-    const std::string temporary = temporaryNameFor(destination);
-    if (!CopyFileA(source.c_str(), temporary.c_str(), FALSE)) {
+    const std::string folder = folderOf(destination);
+    removeStaleTemporaries(folder);
+    bool copied = false;
+    const std::string temporary = createTemporary(folder, [&](const std::string& t) {
+        copied = CopyFileA(source.c_str(), t.c_str(), TRUE);
+        return copied;
+    });
+    if (!copied) {
+        Status failed = lastError();
+        DeleteFileA(temporary.c_str());  // a copy that failed half-way
+        return failed;
+    }
+    // The copy took the cache file's attributes; a read-only or hidden map could
+    // never be replaced, nor flushed before the cache goes.
+    if (!SetFileAttributesA(temporary.c_str(), FILE_ATTRIBUTE_NORMAL)) {
         Status failed = lastError();
         DeleteFileA(temporary.c_str());
         return failed;
@@ -148,6 +237,7 @@ Status flushToDisk(const std::string& name) {
     Handle file(CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid() || !FlushFileBuffers(file.get())) return lastError();
+    // The folder entry: MoveFileEx wrote it through already.
     return Status::success();
 }
 
@@ -168,6 +258,34 @@ std::vector<std::string> findEntries(const std::string& pattern) {
     } while (FindNextFileA(search, &entry));
     FindClose(search);
     return found;
+}
+
+std::optional<FileIdentity> fileIdentity(const std::string& name) {
+    Handle file(CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file.valid() || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+std::string absoluteFolder(const std::string& folder) {
+    char path[MAX_PATH * 4];
+    const DWORD n = GetFullPathNameA(folder.c_str(), sizeof path, path, nullptr);
+    if (n == 0 || n >= sizeof path) return {};
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
+    return path;
+}
+
+bool holdsFile(const std::string& folder, const std::string& name) {
+    // Names are compared without regard to case by the system itself.
+    std::string path = folder;
+    if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
+    const DWORD attributes = GetFileAttributesA((path + name).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    // Held open by another program with no sharing at all: still there.
+    return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 }  // namespace toravell

@@ -28,6 +28,7 @@ public:
 
 class ProgramTest : public WorkingFolder {
 protected:
+    explicit ProgramTest(const std::string& layout = "UTGame/Cache") : WorkingFolder(layout) {}
     // Starts the program in the working folder as it is now.
     Program& start() {
         program_ = std::make_unique<Program>();

@@ -8,10 +8,11 @@ namespace fs = std::filesystem;
 
 namespace toravell::testkit {
 
-WorkingFolder::WorkingFolder() {
+WorkingFolder::WorkingFolder(const std::string& layout) {
     previous_ = fs::current_path();
     std::random_device random;
-    root = fs::temp_directory_path() / ("toravell-test-" + std::to_string(random()) + std::to_string(random()));
+    base = fs::temp_directory_path() / ("toravell-test-" + std::to_string(random()) + std::to_string(random()));
+    root = base / layout;
     fs::create_directories(root);
     fs::current_path(root);
 }
@@ -20,13 +21,19 @@ WorkingFolder::~WorkingFolder() {
     clear();
     fs::current_path(previous_);
     std::error_code ignored;
-    fs::remove_all(root, ignored);
+    makeWritable(base);
+    fs::remove_all(base, ignored);
+}
+
+void WorkingFolder::makeWritable(const fs::path& folder) {
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ignored))
+        if (!entry.is_symlink(ignored)) fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
 }
 
 void WorkingFolder::clear() const {
     std::error_code ignored;
-    for (const auto& entry : fs::recursive_directory_iterator(root, ignored))
-        fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+    makeWritable(root);
     for (const auto& entry : fs::directory_iterator(root, ignored)) fs::remove_all(entry.path(), ignored);
 }
 

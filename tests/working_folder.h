@@ -1,6 +1,6 @@
 // A temporary folder that is the working folder while a test runs, as the
-// game's Cache folder is for the program. Removed afterwards, with whatever the
-// test made read-only.
+// game's Cache folder is for the program: by default a folder UTGame/Cache, as
+// the game lays it out. Removed afterwards, with whatever the test made read-only.
 #pragma once
 
 #include <filesystem>
@@ -13,7 +13,9 @@ namespace toravell::testkit {
 
 class WorkingFolder : public ::testing::Test {
 protected:
-    WorkingFolder();
+    WorkingFolder() : WorkingFolder("UTGame/Cache") {}
+    // The working folder at that path below a new temporary folder.
+    explicit WorkingFolder(const std::string& layout);
     ~WorkingFolder() override;
 
     // Writes a file (creating its folders), relative to the working folder.
@@ -31,9 +33,11 @@ protected:
     // An absolute path in the platform's own spelling.
     std::string absolute(const std::string& name) const;
 
-    std::filesystem::path root;
+    std::filesystem::path base;  // the temporary folder
+    std::filesystem::path root;  // the working folder, inside it
 
 private:
+    static void makeWritable(const std::filesystem::path& folder);
     std::filesystem::path previous_;
 };
 

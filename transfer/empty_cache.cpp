@@ -1,14 +1,11 @@
 // Emptying the Cache folder of its cache files and its index.
 #include "app/tform1.h"
-#include "platform/files.h"
+#include "transfer/install.h"
 
 namespace toravell {
 
 void TForm1::EmptyCacheFolder() {
-    for (const char* pattern : {"*.uxx", "*.ini"}) {
-        // A file that stays (read-only, held open, a folder) is no error here.
-        for (const std::string& name : findEntries(pattern)) deleteFile(name);
-    }
+    deleteCacheFiles();
     ListCachedMaps();
 }
 

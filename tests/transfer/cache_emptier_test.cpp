@@ -1,6 +1,8 @@
 // Emptying the Cache folder with the empty-cache button.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "program.h"
 
 namespace toravell {
@@ -84,6 +86,76 @@ TEST_F(CacheEmptier, LeavesTheOptionAsItWas) {
     user().click(form1().BitBtn53);
     EXPECT_TRUE(form1().CheckBox2.checked);
     EXPECT_TRUE(form1().CheckBox2.enabled);
+}
+
+// Whether a folder counts as the game's Cache folder decides whether anything in
+// it is deleted; outside one, nothing is.
+class EmptierOutsideTheCache : public testkit::WorkingFolder {
+protected:
+    EmptierOutsideTheCache() : testkit::WorkingFolder("home") {}
+
+    // The program started in `folder` below the temporary folder, as a double
+    // click or a menu entry starts it; true when the empty-cache button emptied it.
+    bool emptyFrom(const std::string& folder, const Tree& files, std::vector<testkit::Box>& shown) {
+        std::filesystem::create_directories(base / folder);
+        std::filesystem::current_path(base / folder);
+        for (const auto& [name, content] : files) {
+            if (content == "<folder>") {
+                std::filesystem::create_directories(name);
+            } else {
+                std::ofstream(name, std::ios::binary) << content;
+            }
+        }
+        testkit::Program program;
+        program.desktop.boxes.clear();
+        program.user.click(program.form1().BitBtn53);
+        shown = program.desktop.boxes;
+        return !std::filesystem::exists("desktop.ini");
+    }
+};
+
+TEST_F(EmptierOutsideTheCache, EmptiesOnlyAFolderWithCacheIniOrNamedUTGameCache) {
+    struct Case {
+        const char* folder;
+        Tree extra;  // besides desktop.ini and a.uxx
+        bool emptied;
+    };
+    const Case cases[] = {
+        {"Downloads", {}, false},
+        {"Downloads2", {{"Cache.ini", "a=DM-A\r\n"}}, true},
+        {"Downloads3", {{"CACHE.INI", ""}}, true},
+        {"Downloads4", {{"Cache.ini", "<folder>"}}, false},  // a folder is no index
+        {"Cache", {}, false},                                // not inside UTGame
+        {"UTGame", {}, false},
+        {"UTGame/Cache", {}, true},
+        {"Game/utgame/CACHE", {}, true},
+        {"UTGame/Cache/Sub", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        Tree files = c.extra;
+        files["desktop.ini"] = "[.ShellClassInfo]\r\n";
+        files["a.uxx"] = "map";
+        std::vector<testkit::Box> shown;
+        EXPECT_EQ(emptyFrom(c.folder, files, shown), c.emptied);
+        if (c.emptied) {
+            EXPECT_EQ(shown, Boxes{message("Cache Folder Emptied!")});
+            EXPECT_FALSE(std::filesystem::exists("a.uxx"));
+        } else {
+            const std::string here = std::filesystem::current_path().string();
+            EXPECT_EQ(shown, Boxes{testkit::errorBox("Nothing was deleted: " + here +
+                                                     " has no Cache.ini and is not the game's Cache folder.")});
+            EXPECT_EQ(std::filesystem::exists("a.uxx"), true);
+        }
+    }
+}
+
+TEST_F(EmptierOutsideTheCache, CountsAnIndexThatCannotBeRead) {
+    std::vector<testkit::Box> shown;
+    std::filesystem::create_directories(base / "Locked");
+    std::ofstream(base / "Locked" / "Cache.ini") << "a=DM-A\r\n";
+    std::filesystem::permissions(base / "Locked" / "Cache.ini", std::filesystem::perms::none);
+    EXPECT_TRUE(emptyFrom("Locked", {}, shown));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Installing ticked maps into the custom maps folder.
 #include <gtest/gtest.h>
 
+#include "config/settings_file.h"
 #include "file_opens.h"
+#include "platform/temporary_names.h"
 #include "program.h"
 
 namespace toravell {
@@ -15,6 +17,7 @@ using Tree = std::map<std::string, std::string>;
 
 class Installer : public testkit::ProgramTest {
 protected:
+    explicit Installer(const std::string& layout = "UTGame/Cache") : ProgramTest(layout) {}
     void SetUp() override {
         write("quillane.zq", absolute("CustomMaps") + "\r\n");
         makeFolder("CustomMaps");
@@ -200,6 +203,75 @@ TEST_F(Installer, WithNoMapTickedReadsNoSettingsAndStillEmptiesWhenAsked) {
     boxes().clear();
     install();
     EXPECT_EQ(boxes(), Boxes{message("Successfully installed")});
+}
+
+TEST_F(Installer, InstallsOneOfTwoTickedMapsWithTheSameNameAndKeepsTheCache) {
+    write("Cache.ini", "K1=DM-Same\r\nK2=DM-Same\r\nK3=DM-Other\r\n");
+    write("K1.uxx", "first");
+    write("K2.uxx", "second");
+    write("K3.uxx", "other");
+    write("CustomMaps/DM-Same.ut3", "installed earlier");
+    start();
+    user().toggle(form1().CheckBox2);
+    tick({0, 1, 2});
+    install();
+    EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-Same.ut3", "first"}, {"DM-Other.ut3", "other"}}));
+    expectNotInstalled({"DM-Same"}, true);
+    EXPECT_NE(boxes().front().text.find("DM-Same: Another ticked map has the same name."), std::string::npos);
+    EXPECT_EQ(read("K1.uxx"), "first");
+    EXPECT_EQ(read("K2.uxx"), "second");
+    EXPECT_TRUE(exists("Cache.ini"));
+}
+
+TEST_F(Installer, InstallsNamesAsLongAsTheFileSystemTakes) {
+    // 255 bytes with ".ut3": the longest name most file systems take.
+    const std::string longest = "DM-" + std::string(248, 'L');
+    write("Cache.ini", "k=" + longest + "\r\n");
+    write("k.uxx", "long");
+    start();
+    user().toggle(form1().CheckBox2);
+    tick({0});
+    install();
+    EXPECT_EQ(tree("CustomMaps"), (Tree{{longest + ".ut3", "long"}}));
+    EXPECT_EQ(boxes(), Boxes{message("Successfully installed")});
+}
+
+TEST_F(Installer, RemovesTheTemporaryFilesThatKilledRunsLeft) {
+    // 99999999 is above every system's process ids: that run is gone.
+    const std::string stale = temporaryName(kTemporaryTag, 99999999, 7);
+    const std::string live = temporaryName(kTemporaryTag, thisProcessId(), 999999);
+    for (const std::string& name : {stale, live, std::string("toravell-notes.tmp")}) {
+        write("CustomMaps/" + name, "partial");
+        write(name, "partial");
+    }
+    start();
+    tick({0});
+    install();
+    EXPECT_EQ(tree("CustomMaps"),
+              (Tree{{"DM-A.ut3", "map a"}, {live, "partial"}, {"toravell-notes.tmp", "partial"}}));
+    // Saving the settings cleans the Cache folder likewise.
+    ASSERT_TRUE(WriteCustomMapsFolder(absolute("CustomMaps")).ok);
+    EXPECT_FALSE(exists(stale));
+    EXPECT_TRUE(exists(live) && exists("toravell-notes.tmp"));
+}
+
+// Started in a download folder that happened to hold a Cache.ini.
+class InstallerInDownloads : public Installer {
+protected:
+    InstallerInDownloads() : Installer("Downloads") {}
+};
+
+TEST_F(InstallerInDownloads, InstallsButDeletesNothingOnceTheIndexIsGone) {
+    write("desktop.ini", "[.ShellClassInfo]\r\n");
+    start();
+    user().toggle(form1().CheckBox2);
+    tick({0});
+    std::filesystem::remove(root / "Cache.ini");
+    install();
+    EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-A.ut3", "map a"}}));
+    EXPECT_EQ(boxes(), Boxes{errorBox("The maps were installed, but nothing was deleted: " + root.string() +
+                                      " has no Cache.ini and is not the game's Cache folder.")});
+    EXPECT_TRUE(exists("a.uxx") && exists("desktop.ini"));
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#include "catalogue/cache_folder.h"
+
+#include <string_view>
+
+#include "catalogue/cache_index.h"
+#include "platform/files.h"
+#include "platform/wildcard.h"
+
+namespace toravell {
+
+namespace {
+
+bool isSeparator(char c) { return c == '/' || c == kFolderSeparator; }
+
+// The last component of a path, taken off it.
+std::string_view takeLastName(std::string_view& path) {
+    while (!path.empty() && isSeparator(path.back())) path.remove_suffix(1);
+    std::size_t start = path.size();
+    while (start > 0 && !isSeparator(path[start - 1])) --start;
+    std::string_view name = path.substr(start);
+    path = path.substr(0, start);
+    return name;
+}
+
+}  // namespace
+
+bool isCacheFolder(const std::string& folder) {
+    if (holdsFile(folder, kCacheIndex)) return true;
+    const std::string absolute = absoluteFolder(folder);
+    std::string_view path = absolute;
+    const std::string_view name = takeLastName(path);
+    const std::string_view parent = takeLastName(path);
+    return sameNameIgnoringCase(name, "Cache") && sameNameIgnoringCase(parent, "UTGame");
+}
+
+std::string notACacheFolderText(const std::string& folder) {
+    const std::string absolute = absoluteFolder(folder);
+    return (absolute.empty() ? folder : absolute) + " has no Cache.ini and is not the game's Cache folder";
+}
+
+}  // namespace toravell

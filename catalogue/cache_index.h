@@ -1,0 +1,37 @@
+// The game's cache index, Cache.ini: which of its lines name a map we list, and
+// reading it line by line. Headless.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+#include "platform/lines.h"
+
+namespace toravell {
+
+inline constexpr const char* kCacheIndex = "Cache.ini";
+
+// One line of the index cut into its pieces, as far as the line gets.
+struct IndexLine {
+    static constexpr std::size_t npos = std::string_view::npos;
+    std::size_t equals = npos;  // the first "=", when it stands below 100
+    std::size_t dash = npos;    // the map name's first "-", when it stands below 100
+    std::string_view key;       // before the first "="
+    std::string_view mapName;   // after it, to the end of the line
+    std::string_view gameType;  // the map name before its first "-"
+    bool listed = false;        // the game type is DM, WAR, CTF or VCTF
+};
+IndexLine examineIndexLine(std::string_view line);
+
+enum class IndexRead {
+    Read,        // every line was handed over
+    Missing,     // the index cannot even be opened: there is none to speak of
+    Unreadable,  // it could be opened, but not read whole
+};
+
+// Reads the working folder's index, handing each line to `onLine`; `restart`
+// runs before the lines are handed over again, and after a failed read.
+IndexRead readCacheIndex(const std::function<void()>& restart, const LineHandler& onLine);
+
+}  // namespace toravell

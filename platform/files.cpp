@@ -1,0 +1,68 @@
+// What every system's file work builds the same way on top of readFile.
+#include "platform/files.h"
+
+#include <charconv>
+
+#include "platform/temporary_names.h"
+
+namespace toravell {
+
+bool readLines(const std::string& name, ShareMode others, const std::function<void()>& restart,
+               const LineHandler& onLine) {
+    LineSplitter lines;
+    const bool read = readFile(
+        name, others,
+        [&] {
+            lines.reset();
+            restart();
+        },
+        [&](std::string_view piece) { return lines.feed(piece, onLine); });
+    if (read) lines.finish(onLine);
+    return read;
+}
+
+std::optional<std::string> readWholeFile(const std::string& name, ShareMode others) {
+    std::string content;
+    const bool read = readFile(
+        name, others, [&] { content.clear(); },
+        [&](std::string_view piece) {
+            content.append(piece);
+            return true;
+        });
+    if (!read) return std::nullopt;
+    return content;
+}
+
+namespace {
+constexpr std::string_view kTemporaryPrefix = "toravell-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+// Reads a decimal number without sign or leading zeros from the front of `text`.
+std::optional<std::uint64_t> takeNumber(std::string_view& text) {
+    std::uint64_t n = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    const auto length = static_cast<std::size_t>(end - text.data());
+    if (error != std::errc() || length == 0 || (length > 1 && text.front() == '0')) return std::nullopt;
+    text.remove_prefix(length);
+    return n;
+}
+}  // namespace
+
+std::string temporaryName(std::string_view tag, std::uint64_t processId, std::uint64_t serial) {
+    return std::string(kTemporaryPrefix) + std::string(tag) + std::to_string(processId) + "-" + std::to_string(serial) +
+           std::string(kTemporarySuffix);
+}
+
+std::optional<std::uint64_t> temporaryOwner(std::string_view name, std::string_view tag) {
+    for (std::string_view part : {kTemporaryPrefix, tag}) {
+        if (name.substr(0, part.size()) != part) return std::nullopt;
+        name.remove_prefix(part.size());
+    }
+    const std::optional<std::uint64_t> owner = takeNumber(name);
+    if (!owner || name.substr(0, 1) != "-") return std::nullopt;
+    name.remove_prefix(1);
+    if (!takeNumber(name) || name != kTemporarySuffix) return std::nullopt;
+    return owner;
+}
+
+}  // namespace toravell
