@@ -162,7 +162,8 @@ void removeStaleTemporaries(const std::string& folder) {
     static std::mutex mutex;
     static std::set<std::string> cleaned;
     std::lock_guard lock(mutex);
-    if (!cleaned.insert(folder).second) return;
+    const std::string absolute = absoluteFolder(folder);
+    if (!cleaned.insert(absolute.empty() ? folder : absolute).second) return;
     for (const std::string& entry : folderEntries(folder.c_str())) {
         const std::optional<std::uint64_t> owner = temporaryOwner(entry, kTemporaryTag);
         if (!owner || !processIsGone(*owner)) continue;

@@ -68,13 +68,36 @@ HANDLE openForReading(const std::string& name, ShareMode others) {
                        nullptr);
 }
 
+std::wstring widen(const std::string& text) {
+    std::wstring wide(text.size() + 1, L'\0');
+    const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+    wide.resize(n > 0 ? static_cast<std::size_t>(n) - 1 : 0);
+    return wide;
+}
+
+// A map's name may be as long as the file system takes, which with its folder
+// can pass MAX_PATH, the limit of the A functions: names of installed maps go to
+// the system as wide "\\?\" paths, which have no such limit. Relative and short
+// names stay as they are.
+std::wstring longPath(const std::string& path) {
+    std::wstring wide = widen(path);
+    if (wide.size() < MAX_PATH - 12 || !isAbsolutePath(path)) return wide;
+    const DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::wstring full(n, L'\0');
+    const DWORD written = GetFullPathNameW(wide.c_str(), n, full.data(), nullptr);
+    if (written == 0 || written >= n) return wide;
+    full.resize(written);
+    if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);  // \\server\share
+    return L"\\\\?\\" + full;
+}
+
 // A name like "CON.uxx" opens a device; only a file on a disk has content to take.
 bool isDiskFile(HANDLE file) { return GetFileType(file) == FILE_TYPE_DISK; }
 
 // Windows refuses to replace a read-only file, but Wine lets a rename do it;
 // asking first makes both behave alike.
 Status checkReplaceable(const std::string& name) {
-    const DWORD attributes = GetFileAttributesA(name.c_str());
+    const DWORD attributes = GetFileAttributesW(longPath(name).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         return Status::failure(systemText(ERROR_ACCESS_DENIED));
     return Status::success();
@@ -107,7 +130,8 @@ void removeStaleTemporaries(const std::string& folder) {
     static std::mutex mutex;
     static std::set<std::string> cleaned;
     std::lock_guard lock(mutex);
-    if (!cleaned.insert(folder).second) return;
+    const std::string absolute = absoluteFolder(folder);
+    if (!cleaned.insert(absolute.empty() ? folder : absolute).second) return;
     WIN32_FIND_DATAA entry{};
     HANDLE search = FindFirstFileA(inFolder(folder, "toravell-*.tmp").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return;
@@ -133,10 +157,11 @@ std::string createTemporary(const std::string& folder, Create create) {
 // Moves the finished temporary file over the old one in one step, and only
 // returns once the move is on the disk.
 Status moveOver(const std::string& temporary, const std::string& name) {
-    if (MoveFileExA(temporary.c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (MoveFileExW(longPath(temporary).c_str(), longPath(name).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return Status::success();
     Status failed = lastError();
-    DeleteFileA(temporary.c_str());
+    DeleteFileW(longPath(temporary).c_str());
     return failed;
 }
 
@@ -183,7 +208,7 @@ Status replaceFile(const std::string& name, std::string_view content) {
     removeStaleTemporaries(folder);
     HANDLE created = INVALID_HANDLE_VALUE;
     const std::string temporary = createTemporary(folder, [&](const std::string& t) {
-        created = CreateFileA(t.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        created = CreateFileW(longPath(t).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         return created != INVALID_HANDLE_VALUE;
     });
     Handle file(created);
@@ -194,7 +219,7 @@ Status replaceFile(const std::string& name, std::string_view content) {
     Status failed = ok ? Status::success() : lastError();
     if (!file.close() && ok) failed = lastError();
     if (!failed.ok) {
-        DeleteFileA(temporary.c_str());
+        DeleteFileW(longPath(temporary).c_str());
         return failed;
     }
     return moveOver(temporary, name);
@@ -215,26 +240,26 @@ Status copyFileReplacing(const std::string& source, const std::string& destinati
     removeStaleTemporaries(folder);
     bool copied = false;
     const std::string temporary = createTemporary(folder, [&](const std::string& t) {
-        copied = CopyFileA(source.c_str(), t.c_str(), TRUE);
+        copied = CopyFileW(longPath(source).c_str(), longPath(t).c_str(), TRUE);
         return copied;
     });
     if (!copied) {
         Status failed = lastError();
-        DeleteFileA(temporary.c_str());  // a copy that failed half-way
+        DeleteFileW(longPath(temporary).c_str());  // a copy that failed half-way
         return failed;
     }
     // The copy took the cache file's attributes; a read-only or hidden map could
     // never be replaced, nor flushed before the cache goes.
-    if (!SetFileAttributesA(temporary.c_str(), FILE_ATTRIBUTE_NORMAL)) {
+    if (!SetFileAttributesW(longPath(temporary).c_str(), FILE_ATTRIBUTE_NORMAL)) {
         Status failed = lastError();
-        DeleteFileA(temporary.c_str());
+        DeleteFileW(longPath(temporary).c_str());
         return failed;
     }
     return moveOver(temporary, destination);
 }
 
 Status flushToDisk(const std::string& name) {
-    Handle file(CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    Handle file(CreateFileW(longPath(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid() || !FlushFileBuffers(file.get())) return lastError();
     // The folder entry: MoveFileEx wrote it through already.
@@ -261,8 +286,9 @@ std::vector<std::string> findEntries(const std::string& pattern) {
 }
 
 std::optional<FileIdentity> fileIdentity(const std::string& name) {
-    Handle file(CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    Handle file(CreateFileW(longPath(name).c_str(), FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
     if (!file.valid() || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
     return FileIdentity{info.dwVolumeSerialNumber,

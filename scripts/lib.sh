@@ -19,5 +19,7 @@ LINUX_PACKAGES=(cmake make g++ pkg-config libgtest-dev googletest libbenchmark-d
   libfltk1.3-dev libxcursor-dev libxinerama-dev libcanberra-dev fonts-dejavu-core fonts-dejavu-extra)
 # The Windows program, cross-built, and Wine to run it and its tests.
 WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine wine64 fonts-wine)
+# The fuzzers: clang with libFuzzer and the sanitizers.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # Real windows without a screen, clicks and screenshots.
 GUI_TEST_PACKAGES=(xvfb xauth xdotool openbox imagemagick x11-utils)

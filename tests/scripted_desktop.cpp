@@ -4,6 +4,10 @@
 
 namespace toravell::testkit {
 
+void PrintTo(const Box& box, std::ostream* out) {
+    *out << (box.icon == BoxIcon::Error ? "error box " : "message ") << ::testing::PrintToString(box.text);
+}
+
 Box message(const std::string& text) { return {"Toravell", text, BoxIcon::None}; }
 Box errorBox(const std::string& text) { return {"Toravell", text, BoxIcon::Error}; }
 

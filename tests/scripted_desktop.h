@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ struct Box {
     BoxIcon icon = BoxIcon::None;
     bool operator==(const Box&) const = default;
 };
+
+// How a failed expectation shows a box.
+void PrintTo(const Box& box, std::ostream* out);
 
 // A box as the user sees it: the plain message box, or the error box.
 Box message(const std::string& text);

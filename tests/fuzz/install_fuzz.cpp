@@ -1,0 +1,126 @@
+// The whole install on a fuzzed Cache.ini, every map ticked, the option to empty
+// the Cache folder ticked: nothing is written outside the custom maps folder,
+// each installed map holds its own cache file, and the Cache folder is emptied
+// only after every map was installed.
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/tform1.h"
+#include "app/toravell.h"
+#include "catalogue/cache_index.h"
+#include "fuzz_folder.h"
+#include "reference_lines.h"
+#include "transfer/file_names.h"
+
+using namespace toravell;
+using fuzz::check;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A desktop that shows nothing and remembers the boxes.
+class QuietDesktop : public Desktop {
+public:
+    std::vector<MessageBoxArgs> boxes;
+    void realize(Form&) override {}
+    void runLoop(Application&) override {}
+    void runModal(Form& form) override { form.modalResult = ModalResult::Cancel; }
+    void messageBox(const MessageBoxArgs& args) override { boxes.push_back(args); }
+    std::optional<std::string> browseForFolder(const FolderBrowserArgs&) override { return std::nullopt; }
+    void setBusy(bool) override {}
+};
+
+fs::path base;
+
+// A tree of UTGame without its Cache folder, which the program may change.
+std::map<std::string, std::string> withoutCache(std::map<std::string, std::string> tree) {
+    for (auto it = tree.begin(); it != tree.end();) it = it->first.rfind("Cache", 0) == 0 ? tree.erase(it) : std::next(it);
+    return tree;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    base = fuzz::makeScratchFolder("toravell-fuzz-install");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view index(reinterpret_cast<const char*>(data), size);
+    const fs::path cache = base / "UTGame" / "Cache", maps = base / "Maps";
+    fs::current_path(base);
+    fs::remove_all(base / "UTGame");
+    fs::remove_all(maps);
+    fs::create_directories(cache);
+    fuzz::writeFile(base / "outside.ini", "not the game's");
+    fuzz::writeFile(base / "UTGame" / "UTGame.ini", "not the cache's");
+    fuzz::writeFile(cache / "Cache.ini", index);
+    fuzz::writeFile(cache / "quillane.zq", maps.string() + "\r\n");
+
+    // The maps the list must show, and a cache file for each key that can be one.
+    struct Entry {
+        std::string map, key;
+        bool hasFile;
+    };
+    std::vector<Entry> listed;
+    for (const std::string& line : fuzz::referenceLines(index)) {
+        const IndexLine l = examineIndexLine(line);
+        if (!l.listed) continue;
+        Entry e{std::string(l.mapName), std::string(l.key), false};
+        if (isPlainFileName(e.key)) {
+            fuzz::writeFile(cache / (e.key + ".uxx"), "cache:" + e.key);
+            e.hasFile = fs::exists(cache / (e.key + ".uxx"));
+        }
+        listed.push_back(std::move(e));
+    }
+    const auto outsideBefore = withoutCache(fuzz::treeOf(base / "UTGame"));
+
+    fs::current_path(cache);
+    QuietDesktop desktop;
+    {
+        Application app(desktop);
+        startToravell(app);
+        TForm1& form = app.form<TForm1>();
+        check(form.CheckListBox4.items().size() == listed.size());
+        for (std::size_t k = 0; k < listed.size(); ++k) check(form.CheckListBox4.item(k).text == listed[k].map);
+        form.CheckBox2.checked = true;
+        for (std::size_t k = 0; k < listed.size(); ++k) form.CheckListBox4.setChecked(k, true);
+        app.handleEvent(form.CheckListBox4.onClick);
+        if (form.BitBtn1.visible) app.handleEvent(form.BitBtn1.onClick);
+    }
+    fs::current_path(base);
+
+    // Each installed map holds the cache file of the first entry of its name that
+    // had one to copy; nothing else is in the folder.
+    std::set<std::string> taken;
+    std::map<std::string, std::string> expected;
+    bool everyMapInstallable = true;
+    for (const Entry& e : listed) {
+        const bool installable = e.hasFile && isPlainFileName(e.map) && (e.map + ".ut3").size() <= 255;
+        if (!installable || !taken.insert(e.map).second) {
+            everyMapInstallable = false;
+            continue;
+        }
+        expected[e.map + ".ut3"] = "cache:" + e.key;
+    }
+    const auto installed = fs::exists(maps) ? fuzz::treeOf(maps) : std::map<std::string, std::string>{};
+    for (const auto& [name, content] : installed) check(expected.count(name) == 1 && expected[name] == content);
+
+    const bool failed = !desktop.boxes.empty() && desktop.boxes.back().icon == BoxIcon::Error;
+    const bool emptied = !fs::exists(cache / "Cache.ini");
+    check(!(failed && emptied));
+    if (!listed.empty()) check(failed == !everyMapInstallable);
+    if (emptied) check(installed == expected);
+
+    // Outside the two folders, nothing changed.
+    check(withoutCache(fuzz::treeOf(base / "UTGame")) == outsideBefore);
+    check(fuzz::readFile(base / "outside.ini") == "not the game's");
+    std::set<std::string> top;
+    for (const auto& entry : fs::directory_iterator(base)) top.insert(entry.path().filename().string());
+    top.erase("Maps");
+    check(top == std::set<std::string>{"UTGame", "outside.ini"});
+    return 0;
+}

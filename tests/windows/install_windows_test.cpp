@@ -1,0 +1,75 @@
+// Installing where Windows' own rules decide: names compared without regard to
+// case, file attributes that a copy carries, and device names.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "program.h"
+
+namespace toravell {
+namespace {
+
+using testkit::errorBox;
+using testkit::message;
+using Boxes = std::vector<testkit::Box>;
+using Tree = std::map<std::string, std::string>;
+
+class WindowsInstaller : public testkit::ProgramTest {
+protected:
+    void SetUp() override {
+        write("quillane.zq", absolute("CustomMaps") + "\r\n");
+        makeFolder("CustomMaps");
+    }
+    void installAll(std::size_t count, bool emptyAfter) {
+        start();
+        if (emptyAfter) user().toggle(form1().CheckBox2);
+        for (std::size_t k = 0; k < count; ++k) user().tick(form1().CheckListBox4, k);
+        boxes().clear();
+        user().click(form1().BitBtn1);
+    }
+};
+
+TEST_F(WindowsInstaller, TakesNamesThatDifferOnlyInCaseForOneFile) {
+    write("Cache.ini", "k1=DM-Case\r\nk2=DM-CASE\r\n");
+    write("k1.uxx", "first");
+    write("k2.uxx", "second");
+    installAll(2, true);
+    EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-Case.ut3", "first"}}));
+    EXPECT_EQ(boxes(), Boxes{errorBox("This map was not installed:\n"
+                                      "DM-CASE: Another ticked map has the same name.\n"
+                                      "The Cache folder was kept, so the maps are still in it.")});
+    EXPECT_TRUE(exists("k1.uxx") && exists("k2.uxx") && exists("Cache.ini"));
+}
+
+TEST_F(WindowsInstaller, InstallsAReadOnlyCacheFileAsAnOrdinaryWritableMap) {
+    write("Cache.ini", "k=DM-Locked\r\n");
+    write("k.uxx", "map");
+    ASSERT_TRUE(SetFileAttributesA("k.uxx", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    installAll(1, true);
+    // Flushed before the emptying, which leaves only the read-only cache file.
+    EXPECT_EQ(boxes(), Boxes{message("Successfully installed")});
+    EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-Locked.ut3", "map"}}));
+    const DWORD attributes = GetFileAttributesA(absolute("CustomMaps/DM-Locked.ut3").c_str());
+    EXPECT_EQ(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN), 0u);
+    EXPECT_FALSE(exists("Cache.ini"));
+    // And it can be replaced by the next install.
+    write("Cache.ini", "k=DM-Locked\r\n");
+    SetFileAttributesA("k.uxx", FILE_ATTRIBUTE_NORMAL);
+    write("k.uxx", "newer map");
+    installAll(1, false);
+    EXPECT_EQ(boxes(), Boxes{message("Successfully installed")});
+    EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-Locked.ut3", "newer map"}}));
+}
+
+TEST_F(WindowsInstaller, InstallsNothingFromADevice) {
+    write("Cache.ini", "NUL=DM-Nothing\r\nk=DM-Real\r\n");
+    write("k.uxx", "map");
+    installAll(2, true);
+    EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-Real.ut3", "map"}}));
+    EXPECT_EQ(boxes(), Boxes{errorBox("This map was not installed:\n"
+                                      "DM-Nothing: Its cache file is not a regular file.\n"
+                                      "The Cache folder was kept, so the maps are still in it.")});
+}
+
+}  // namespace
+}  // namespace toravell
