@@ -8,10 +8,10 @@ namespace fs = std::filesystem;
 
 namespace toravell::testkit {
 
-WorkingFolder::WorkingFolder(const std::string& layout) {
+WorkingFolder::WorkingFolder(const std::string& layout, const fs::path& under) {
     previous_ = fs::current_path();
     std::random_device random;
-    base = fs::temp_directory_path() / ("toravell-test-" + std::to_string(random()) + std::to_string(random()));
+    base = (under.empty() ? fs::temp_directory_path() : under) / ("toravell-test-" + std::to_string(random()) + std::to_string(random()));
     root = base / layout;
     fs::create_directories(root);
     fs::current_path(root);

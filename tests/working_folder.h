@@ -14,8 +14,9 @@ namespace toravell::testkit {
 class WorkingFolder : public ::testing::Test {
 protected:
     WorkingFolder() : WorkingFolder("UTGame/Cache") {}
-    // The working folder at that path below a new temporary folder.
-    explicit WorkingFolder(const std::string& layout);
+    // The working folder at that path below a new temporary folder, made in
+    // `under` (the system's temporary folder when empty).
+    explicit WorkingFolder(const std::string& layout, const std::filesystem::path& under = {});
     ~WorkingFolder() override;
 
     // Writes a file (creating its folders), relative to the working folder.
