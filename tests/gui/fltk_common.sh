@@ -231,8 +231,8 @@ same_picture() {
 
 # ink_size ID X Y W H: "W H" of what is drawn on the white there (its bounding box).
 ink_size() {
-  "$IM_IMPORT" -window "$1" -crop "$4x$5+$2+$3" +repage -bordercolor white -border 1 -fuzz 25% -trim \
-    -format '%w %h' info:
+  "$IM_IMPORT" -window "$1" -crop "$4x$5+$2+$3" +repage png:- |
+    "$IM_CONVERT" png:- -bordercolor white -border 1 -fuzz 25% -trim -format '%w %h\n' info:
 }
 
 # region_darkest ID X Y W H: the darkest pixel's brightness (0..1).
