@@ -6,7 +6,8 @@
 //   x_probe maximize WINDOW
 //   x_probe click-until-changed WINDOW CLICK_X CLICK_Y X Y W H
 //   x_probe start-until-drawn TITLE X Y W H PROGRAM [ARG...]
-// Coordinates are inside the window. Times are printed in milliseconds.
+// Coordinates are inside the window. Times are printed in milliseconds;
+// start-until-drawn prints the time, the program's process id and its window.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -15,6 +16,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -143,30 +145,31 @@ int clickUntilChanged(Display* d, Window w, int cx, int cy, int x, int y, int wi
     return fail("nothing changed within 10 s");
 }
 
-// The viewable window of that title at or below `under`, two levels deep: a
+// The viewable windows of that title at or below `under`, two levels deep: a
 // window manager puts each top-level window into a frame of its own.
-std::optional<Window> windowTitled(Display* d, Window under, const char* title, int depth = 2) {
+void windowsTitled(Display* d, Window under, const char* title, std::vector<Window>& found, int depth = 2) {
     Window root, parent, *children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(d, under, &root, &parent, &children, &count)) return std::nullopt;
-    std::optional<Window> found;
-    for (unsigned k = 0; k < count && !found; ++k) {
+    if (!XQueryTree(d, under, &root, &parent, &children, &count)) return;
+    for (unsigned k = 0; k < count; ++k) {
         char* name = nullptr;
         XWindowAttributes a;
         if (XFetchName(d, children[k], &name) && name != nullptr) {
             if (std::strcmp(name, title) == 0 && XGetWindowAttributes(d, children[k], &a) && a.map_state == IsViewable)
-                found = children[k];
+                found.push_back(children[k]);
             XFree(name);
         }
-        if (!found && depth > 1) found = windowTitled(d, children[k], title, depth - 1);
+        if (depth > 1) windowsTitled(d, children[k], title, found, depth - 1);
     }
     if (children != nullptr) XFree(children);
-    return found;
 }
 
 // Starts the program and waits until its window shows ink in the region; prints
-// the time and the program's process id, and leaves it running.
+// the time and the program's process id, and leaves it running. Windows of the
+// title that were there before are not its own.
 int startUntilDrawn(Display* d, const char* title, int x, int y, int width, int height, char** argv) {
+    std::vector<Window> before;
+    windowsTitled(d, DefaultRootWindow(d), title, before);
     const auto start = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -178,9 +181,12 @@ int startUntilDrawn(Display* d, const char* title, int x, int y, int width, int 
         _exit(127);
     }
     while (millisecondsSince(start) < 20000) {
-        if (const auto w = windowTitled(d, DefaultRootWindow(d), title)) {
-            if (const auto pixels = region(d, *w, x, y, width, height); pixels && hasInk(*pixels)) {
-                std::printf("%.3f %d\n", millisecondsSince(start), static_cast<int>(pid));
+        std::vector<Window> now;
+        windowsTitled(d, DefaultRootWindow(d), title, now);
+        for (Window w : now) {
+            if (std::find(before.begin(), before.end(), w) != before.end()) continue;
+            if (const auto pixels = region(d, w, x, y, width, height); pixels && hasInk(*pixels)) {
+                std::printf("%.3f %d 0x%lx\n", millisecondsSince(start), static_cast<int>(pid), w);
                 return 0;
             }
         }
