@@ -2,7 +2,7 @@
 # The Linux program's Configuration window: the Save button stays on the help
 # text's corner whatever redraws the text, the help text shows whole without
 # scroll bars, and the folder browser opens at the folder the field shows and
-# takes a typed path.
+# takes a typed or pasted path.
 # Usage: fltk_config_window.sh TORAVELL BUILD_DIR
 . "$(dirname "$0")/fltk_common.sh"
 gui_begin "$@"
@@ -71,33 +71,44 @@ keys "$(wait_window "Quorbel by Pellam")" alt+F4
 wait_app_exit
 [ ! -s "$WORK/app.err" ] || fail "the program wrote to stderr"
 
-note "the folder browser starts at the field's folder and takes a typed path"
-# folder in the settings | typed into the browser | saved afterwards
+note "the folder browser starts at the field's folder and takes a typed or pasted path"
+# folder in the settings | what the user does in the browser | saved afterwards
 cases=(
-  "$CUSTOM||$CUSTOM"
-  "$CUSTOM|$OTHER|$OTHER"
-  "not a folder||$WORK/home"
+  "$CUSTOM|nothing|$CUSTOM"
+  "$CUSTOM|types $OTHER|$OTHER"
+  "$CUSTOM|pastes $OTHER|$OTHER"
+  "not a folder|nothing|$WORK/home"
 )
 for c in "${cases[@]}"; do
-  IFS='|' read -r before typed after <<<"$c"
+  IFS='|' read -r before action after <<<"$c"
   printf '%s\r\n' "$before" >"$CACHE/quillane.zq"
   start_app
   config=$(open_configuration)
   click "$config" $(middle_of "${CHANGE[@]}")
   browser=$(wait_window "SELECT THE CUSTOM MAPS FOLDER")
   sleep 0.5
-  if [ -n "$typed" ]; then
-    xdotool type --delay 40 "$typed"
-    sleep 0.5
-  fi
+  case $action in
+    types*)
+      xdotool type --delay 40 "${action#types }"
+      ;;
+    pastes*)
+      # Copied in another program: it owns the clipboard meanwhile.
+      "$X_PROBE" offer CLIPBOARD "${action#pastes }" 30 >"$WORK/offer.out" &
+      offer=$!
+      eventually grep -q offered "$WORK/offer.out" || fail "nothing to paste"
+      keys "$browser" ctrl+l ctrl+v
+      ;;
+  esac
+  sleep 0.5
   keys "$browser" Return
   wait_no_window "SELECT THE CUSTOM MAPS FOLDER"
+  [ "${offer:-}" = "" ] || { kill "$offer" 2>/dev/null || true; wait "$offer" 2>/dev/null || true; offer=""; }
   click "$config" $(middle_of "${SAVE[@]}")
   box=$(expect_box "The Application needs to be restarted.")
   keys "$box" Return
   wait_app_exit
   saved=$(tr -d '\r' <"$CACHE/quillane.zq")
-  [ "$saved" = "$after" ] || fail "from \"$before\", typing \"$typed\": saved \"$saved\", expected \"$after\""
+  [ "$saved" = "$after" ] || fail "from \"$before\", when the user $action: saved \"$saved\", expected \"$after\""
   [ ! -s "$WORK/app.err" ] || fail "the program wrote to stderr with the folder browser"
 done
 echo "1 passed, 0 failed"

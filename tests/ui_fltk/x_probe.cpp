@@ -3,6 +3,7 @@
 // and the time from a click or a start to the moment the screen changes.
 // Usage:
 //   x_probe selection PRIMARY|CLIPBOARD
+//   x_probe offer PRIMARY|CLIPBOARD TEXT SECONDS   (serves the text as the selection)
 //   x_probe maximize WINDOW
 //   x_probe click-until-changed WINDOW CLICK_X CLICK_Y X Y W H
 //   x_probe start-until-drawn TITLE X Y W H PROGRAM [ARG...]
@@ -86,6 +87,51 @@ int selection(Display* d, const char* name) {
         return 0;
     }
     return fail("no answer from the selection's owner");
+}
+
+// Owns the selection and hands out the text, as a program the user copied
+// from would, until the time is up or another program takes the selection.
+int offer(Display* d, const char* name, const std::string& text, int seconds) {
+    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    const Atom selection = XInternAtom(d, name, False);
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    const Atom targets = XInternAtom(d, "TARGETS", False);
+    XSetSelectionOwner(d, selection, w, CurrentTime);
+    if (XGetSelectionOwner(d, selection) != w) return fail("cannot own the selection");
+    std::printf("offered\n");
+    std::fflush(stdout);
+    const auto start = Clock::now();
+    while (millisecondsSince(start) < seconds * 1000.0) {
+        XEvent e;
+        if (!XPending(d)) {
+            usleep(10000);
+            continue;
+        }
+        XNextEvent(d, &e);
+        if (e.type == SelectionClear) return 0;
+        if (e.type != SelectionRequest) continue;
+        const XSelectionRequestEvent& r = e.xselectionrequest;
+        XSelectionEvent answer{};
+        answer.type = SelectionNotify;
+        answer.requestor = r.requestor;
+        answer.selection = r.selection;
+        answer.target = r.target;
+        answer.time = r.time;
+        answer.property = r.property != 0 ? r.property : r.target;
+        if (r.target == targets) {
+            const Atom offered[] = {utf8, XA_STRING};
+            XChangeProperty(d, r.requestor, answer.property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(offered), 2);
+        } else if (r.target == utf8 || r.target == XA_STRING) {
+            XChangeProperty(d, r.requestor, answer.property, r.target, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+        } else {
+            answer.property = 0;  // refused
+        }
+        XSendEvent(d, r.requestor, False, 0, reinterpret_cast<XEvent*>(&answer));
+        XFlush(d);
+    }
+    return 0;
 }
 
 int maximize(Display* d, Window w) {
@@ -205,6 +251,7 @@ int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     const auto number = [&](int k) { return static_cast<int>(std::strtol(argv[k], nullptr, 0)); };
     if (command == "selection" && argc == 3) return selection(d, argv[2]);
+    if (command == "offer" && argc == 5) return offer(d, argv[2], argv[3], number(4));
     if (command == "maximize" && argc == 3) return maximize(d, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
     if (command == "click-until-changed" && argc == 9)
         return clickUntilChanged(d, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), number(3), number(4),
@@ -213,6 +260,7 @@ int main(int argc, char** argv) {
         return startUntilDrawn(d, argv[2], number(3), number(4), number(5), number(6), argv + 7);
     std::fprintf(stderr,
                  "usage: x_probe selection PRIMARY|CLIPBOARD\n"
+                 "       x_probe offer PRIMARY|CLIPBOARD TEXT SECONDS\n"
                  "       x_probe maximize WINDOW\n"
                  "       x_probe click-until-changed WINDOW CLICK_X CLICK_Y X Y W H\n"
                  "       x_probe start-until-drawn TITLE X Y W H PROGRAM [ARG...]\n");
