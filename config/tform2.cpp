@@ -25,7 +25,8 @@ void TForm2::FormCreate() {
 }
 
 void TForm2::Button1Click() {
-    if (std::optional<std::string> folder = app().desktop().browseForFolder({"SELECT THE CUSTOM MAPS FOLDER"}))
+    if (std::optional<std::string> folder =
+            app().desktop().browseForFolder({"SELECT THE CUSTOM MAPS FOLDER", Edit1.text}))
         Edit1.text = *folder;
 }
 

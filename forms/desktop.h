@@ -21,6 +21,7 @@ struct MessageBoxArgs {
 
 struct FolderBrowserArgs {
     std::string prompt;  // shown above the folder tree
+    std::string startFolder;  // shown first when it is a folder
 };
 
 class Desktop {

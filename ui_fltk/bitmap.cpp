@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 namespace toravell {
@@ -60,6 +61,63 @@ std::optional<Bitmap> decodeBmp(std::span<const std::uint8_t> file, BmpBackgroun
             p[2] = bgr[0];
             const bool keyed = bgr[0] == key[0] && bgr[1] == key[1] && bgr[2] == key[2];
             p[3] = background == BmpBackground::KeyedOut && keyed ? 0 : 255;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// The source pixels that new pixel `k` of `count` covers along an axis of
+// `length` old pixels, with the share of each: [first, last] and their weights.
+struct Span {
+    int first = 0;
+    int last = 0;
+    std::vector<double> weights;
+};
+
+Span coverage(int k, int count, int length) {
+    const double step = static_cast<double>(length) / count;
+    const double from = k * step, to = (k + 1) * step;
+    Span span;
+    span.first = static_cast<int>(from);
+    span.last = std::min(length - 1, static_cast<int>(std::ceil(to)) - 1);
+    for (int i = span.first; i <= span.last; ++i)
+        span.weights.push_back(std::min<double>(to, i + 1) - std::max<double>(from, i));
+    return span;
+}
+
+}  // namespace
+
+Bitmap resized(const Bitmap& source, int width, int height) {
+    Bitmap out;
+    if (width <= 0 || height <= 0 || source.width <= 0 || source.height <= 0) return out;
+    out.width = width;
+    out.height = height;
+    out.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    std::vector<Span> columns;
+    for (int x = 0; x < width; ++x) columns.push_back(coverage(x, width, source.width));
+    std::uint8_t* p = out.rgba.data();
+    for (int y = 0; y < height; ++y) {
+        const Span rows = coverage(y, height, source.height);
+        for (int x = 0; x < width; ++x, p += 4) {
+            const Span& cols = columns[static_cast<std::size_t>(x)];
+            double colour[3] = {0, 0, 0}, alpha = 0, area = 0;
+            for (int sy = rows.first; sy <= rows.last; ++sy) {
+                for (int sx = cols.first; sx <= cols.last; ++sx) {
+                    const double w = rows.weights[static_cast<std::size_t>(sy - rows.first)] *
+                                     cols.weights[static_cast<std::size_t>(sx - cols.first)];
+                    const std::uint8_t* q =
+                        &source.rgba[(static_cast<std::size_t>(sy) * source.width + static_cast<std::size_t>(sx)) * 4];
+                    const double a = w * q[3];
+                    for (int c = 0; c < 3; ++c) colour[c] += a * q[c];
+                    alpha += a;
+                    area += w;
+                }
+            }
+            for (int c = 0; c < 3; ++c)
+                p[c] = alpha > 0 ? static_cast<std::uint8_t>(std::lround(colour[c] / alpha)) : 0;
+            p[3] = static_cast<std::uint8_t>(std::lround(alpha / area));
         }
     }
     return out;

@@ -26,6 +26,12 @@ enum class BmpBackground {
 // data is not one or is cut short.
 std::optional<Bitmap> decodeBmp(std::span<const std::uint8_t> file, BmpBackground background);
 
+// The bitmap resampled to width x height: each new pixel is the mean of the old
+// pixels it covers, weighted by how much of each it covers and by its alpha, so
+// a see-through pixel lends nothing of its colour and no pale fringe appears
+// around a keyed-out background.
+Bitmap resized(const Bitmap& source, int width, int height);
+
 // The bitmap as a PNG file (colour type RGBA, stored without compression).
 std::vector<std::uint8_t> encodePng(const Bitmap& bitmap);
 

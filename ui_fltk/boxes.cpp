@@ -2,16 +2,23 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <system_error>
 #include <vector>
 
 #include "ui_fltk/desktop.h"
 #include "ui_fltk/form_window.h"
+#include "ui_fltk/scale.h"
 #include "ui_fltk/widgets.h"
 
 // After our headers: the chooser's header brings in X11's None macro.
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Multiline_Output.H>
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Return_Button.H>
@@ -21,72 +28,91 @@ namespace toravell {
 
 namespace {
 
-constexpr int kIconSize = 32;
-
-// Windows' error sign: a red disc with a white cross, drawn smooth once.
-Fl_RGB_Image* errorIcon() {
-    static auto& pixels = *new std::vector<std::uint8_t>(kIconSize * kIconSize * 4);  // kept for the image
-    static Fl_RGB_Image* image = nullptr;
-    if (image != nullptr) return image;
-    const double c = kIconSize / 2.0;
-    for (int y = 0; y < kIconSize; ++y) {
-        for (int x = 0; x < kIconSize; ++x) {
+// Windows' error sign: a red disc with a white cross, drawn smooth once for
+// each size asked.
+Fl_RGB_Image* errorIcon(int size) {
+    struct Drawn {
+        std::vector<std::uint8_t> pixels;  // kept for the image, which does not copy them
+        std::unique_ptr<Fl_RGB_Image> image;
+    };
+    static auto& drawn = *new std::map<int, Drawn>;  // drawn until the very end of the program
+    if (auto found = drawn.find(size); found != drawn.end()) return found->second.image.get();
+    Drawn& icon = drawn[size];
+    icon.pixels.resize(static_cast<std::size_t>(size) * size * 4);
+    const double c = size / 2.0;
+    const double unit = size / 32.0;  // the cross was designed on 32 pixels
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
             const double fx = x + 0.5 - c, fy = y + 0.5 - c;
             const double disc = std::clamp(c - 0.5 - std::hypot(fx, fy), 0.0, 1.0);
             const double arm = std::min(std::abs(fx - fy), std::abs(fx + fy)) / std::sqrt(2.0);
             const double reach = std::max(std::abs(fx), std::abs(fy));
-            const double cross = std::clamp(2.0 - arm, 0.0, 1.0) * std::clamp(7.5 - reach, 0.0, 1.0);
-            const double shade = 1.0 - 0.25 * (y / static_cast<double>(kIconSize));  // lighter at the top
-            std::uint8_t* p = &pixels[static_cast<std::size_t>(y * kIconSize + x) * 4];
+            const double cross = std::clamp(2.0 * unit - arm, 0.0, 1.0) * std::clamp(7.5 * unit - reach, 0.0, 1.0);
+            const double shade = 1.0 - 0.25 * (y / static_cast<double>(size));  // lighter at the top
+            std::uint8_t* p = &icon.pixels[static_cast<std::size_t>(y * size + x) * 4];
             p[0] = static_cast<std::uint8_t>(std::lround((235 * shade) * (1 - cross) + 255 * cross));
             p[1] = static_cast<std::uint8_t>(std::lround((60 * shade) * (1 - cross) + 255 * cross));
             p[2] = static_cast<std::uint8_t>(std::lround((50 * shade) * (1 - cross) + 255 * cross));
             p[3] = static_cast<std::uint8_t>(std::lround(255 * disc));
         }
     }
-    image = new Fl_RGB_Image(pixels.data(), kIconSize, kIconSize, 4);
-    return image;
+    icon.image = std::make_unique<Fl_RGB_Image>(icon.pixels.data(), size, size, 4);
+    return icon.image.get();
 }
 
+// The box's text: plain text on the box's white that the user can select
+// and copy (Ctrl+C), since an error's text is often what they need to pass on.
+class BoxText final : public Fl_Multiline_Output {
+public:
+    BoxText(int x, int y, int w, int h, const std::string& text, int size) : Fl_Multiline_Output(x, y, w, h) {
+        type(FL_MULTILINE_OUTPUT_WRAP);
+        box(FL_FLAT_BOX);
+        color(FL_WHITE);
+        textfont(FL_HELVETICA);
+        textsize(size);
+        value(text.data(), static_cast<int>(text.size()));
+    }
+};
+
 // A box of our own rather than fl_message: fl_message opens under the mouse
-// and centres only under some window managers.
+// and centres only under some window managers, and its text cannot be selected.
 class MessageWindow final : public Fl_Double_Window {
 public:
-    explicit MessageWindow(const MessageBoxArgs& args) : Fl_Double_Window(100, 100), text_(labelText(args.text)) {
-        constexpr int kMargin = 18, kGap = 12, kFooter = 44, kButtonW = 80, kButtonH = 26, kMaxTextW = 460;
+    explicit MessageWindow(const MessageBoxArgs& args) : Fl_Double_Window(100, 100), text_(args.text) {
+        const int margin = px(18), gap = px(12), footer = px(44), buttonW = px(80), buttonH = px(26);
+        const int maxTextW = px(460), iconSize = px(32), textSize = px(13);
+        // Fl_Input_ sets its text in by 3 pixels on the left and wraps a few
+        // before the right edge; measured with room to spare, no line breaks
+        // where the measure did not.
+        constexpr int kInsetLeft = 3, kSlack = 8;
         const bool withIcon = args.icon == BoxIcon::Error;
-        fl_font(FL_HELVETICA, kTextSize);
+        fl_font(FL_HELVETICA, textSize);
         int textW = 0, textH = 0;
         fl_measure(text_.c_str(), textW, textH, 0);
-        if (textW > kMaxTextW) {  // long lines wrap, as Windows' boxes do
-            textW = kMaxTextW;
+        if (textW > maxTextW) {  // long lines wrap, as Windows' boxes do
+            textW = maxTextW;
             fl_measure(text_.c_str(), textW, textH, 0);
         }
-        const int iconW = withIcon ? kIconSize + kGap : 0;
-        const int bodyH = std::max(textH, withIcon ? kIconSize : 0);
-        const int W = std::max(kMargin + iconW + textW + kMargin, 2 * kMargin + kButtonW + 100);
-        const int H = kMargin + bodyH + kMargin + kFooter;
+        const int iconW = withIcon ? iconSize + gap : 0;
+        const int bodyH = std::max(textH, withIcon ? iconSize : 0);
+        const int W = std::max(margin + iconW + textW + margin, 2 * margin + buttonW + px(100));
+        const int H = margin + bodyH + margin + footer;
         size(W, H);
 
         begin();
         if (withIcon) {
-            auto* icon = new Fl_Box(kMargin, kMargin + (bodyH - kIconSize) / 2, kIconSize, kIconSize);
+            auto* icon = new Fl_Box(margin, margin + (bodyH - iconSize) / 2, iconSize, iconSize);
             icon->box(FL_NO_BOX);
-            icon->image(errorIcon());
+            icon->image(errorIcon(iconSize));
         }
-        // FLTK insets a left-aligned label by 3 pixels on either side.
-        auto* text = new Fl_Box(kMargin + iconW - 3, kMargin + (bodyH - textH) / 2, textW + 6, textH);
-        text->box(FL_NO_BOX);
-        text->label(text_.c_str());
-        text->labelfont(FL_HELVETICA);
-        text->labelsize(kTextSize);
-        text->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
-        auto* footer = new Fl_Box(0, H - kFooter, W, kFooter);
-        footer->box(FL_FLAT_BOX);
-        footer->color(FL_BACKGROUND_COLOR);
-        ok_ = new Fl_Return_Button(W - kMargin + 6 - kButtonW, H - kFooter + (kFooter - kButtonH) / 2, kButtonW,
-                                   kButtonH, "OK");
-        ok_->labelsize(kTextSize);
+        new BoxText(margin + iconW - kInsetLeft, margin + (bodyH - textH) / 2, textW + kInsetLeft + kSlack, textH,
+                    text_, textSize);
+        auto* bar = new Fl_Box(0, H - footer, W, footer);
+        bar->box(FL_FLAT_BOX);
+        bar->color(FL_BACKGROUND_COLOR);
+        ok_ = new Fl_Return_Button(W - margin + px(6) - buttonW, H - footer + (footer - buttonH) / 2, buttonW,
+                                   buttonH, "OK");
+        ok_->labelsize(textSize);
         ok_->callback([](Fl_Widget* w, void*) { w->window()->hide(); });
         end();
 
@@ -111,10 +137,17 @@ public:
     }
 
 private:
-    static constexpr int kTextSize = 13;
     std::string text_;
     Fl_Return_Button* ok_ = nullptr;
 };
+
+// Where the folder browser opens: the folder asked for, else the home folder.
+std::string startFolder(const std::string& wanted) {
+    std::error_code error;
+    if (!wanted.empty() && std::filesystem::is_directory(wanted, error)) return wanted;
+    const char* home = std::getenv("HOME");
+    return home != nullptr && *home != '\0' ? home : "/";
+}
 
 // Windows hands back a folder without its trailing separator, except a root's.
 std::string withoutTrailingSlash(std::string path) {
@@ -134,9 +167,13 @@ void FltkDesktop::messageBox(const MessageBoxArgs& args) {
 std::optional<std::string> FltkDesktop::browseForFolder(const FolderBrowserArgs& args) {
     startToolkit();
     syncAll();
-    // GTK's chooser where GTK is installed, FLTK's own otherwise.
+    // GTK's chooser where GTK is installed, FLTK's own otherwise. Without a
+    // folder to open at, GTK's opens on "Recently Used", where a typed path
+    // goes astray with warnings on standard error.
     Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_DIRECTORY);
     chooser.title(args.prompt.c_str());
+    const std::string start = startFolder(args.startFolder);
+    chooser.directory(start.c_str());
     if (chooser.show() != 0 || chooser.filename() == nullptr || *chooser.filename() == '\0') return std::nullopt;
     return withoutTrailingSlash(chooser.filename());
 }

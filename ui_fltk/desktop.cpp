@@ -7,6 +7,7 @@
 #include "forms/form.h"
 #include "ui_fltk/form_window.h"
 #include "ui_fltk/pictures.h"
+#include "ui_fltk/scale.h"
 
 namespace toravell {
 
@@ -23,7 +24,8 @@ void FltkDesktop::startToolkit() {
     Fl_Window::default_xclass("toravell");  // matches StartupWMClass in toravell.desktop
     if (Fl_RGB_Image* icon = windowIcon()) Fl_Window::default_icon(icon);
     Fl_Tooltip::font(FL_HELVETICA);
-    Fl_Tooltip::size(12);
+    Fl_Tooltip::size(px(12));
+    Fl::scrollbar_size(px(Fl::scrollbar_size()));
 }
 
 void FltkDesktop::realize(Form& form) {

@@ -4,21 +4,38 @@
 //  [x] every form as a fixed-size Fl_Double_Window built from its design: caption,
 //      place, client size below an in-window menu bar, white background, fonts
 //      (a missing face falls back to DejaVu Sans Condensed at a matching size)
-//  [x] group box, label, edit, button, picture button, tick box, list box, tick
-//      list (mouse, Tab, arrows, Space), rich text, menu bar; tooltips; tab order
+//  [x] geometry, fonts and pictures scaled from 96 dots per inch by the screen's
+//      scale (Xft.dpi, else GDK_SCALE, else the screen's dots per inch, in
+//      quarter steps); pictures resampled smoothly, their white see-through
+//  [x] group box, label, edit, button and picture button (Space and Enter press
+//      the focused one), tick box, rich text (its font made smaller until every
+//      line fits), menu bar; tooltips; tab order
+//  [x] list and tick list drawn from the model (owner-data): only the rows shown
+//      are read; mouse, Tab, arrows, Page Up/Down, Home, End, Space, wheel,
+//      scroll bar, focus rectangle, disabled look
 //  [x] the whole form synced after every handler and before every modal box;
-//      list items re-sent only when they changed, never into a hidden list
+//      lists compare the model's revisions and redraw, never copying an item
+//  [x] a later sibling lying on a widget that redraws alone is drawn again over
+//      it, as the design's creation order stacks them
+//  [x] the menu by keyboard: F10 and Alt alone open the first menu, Alt with a
+//      caption's automatic mnemonic (its first letter not yet taken) opens that
+//      menu at its first item; the mnemonics show underlined while Alt is used
 //  [x] main loop, modal forms (transient, the others blocked), window manager's
 //      close through the form; Escape closes no form
-//  [x] message box (centred, own window, error icon), folder browser
-//      (Fl_Native_File_Chooser), busy cursor, window icon, title-bar buttons
-//      from the border icons (_MOTIF_WM_HINTS; openbox shows its own regardless)
+//  [x] message box and error box (centred, own window, error icon, text that can
+//      be selected and copied), folder browser (Fl_Native_File_Chooser, opening
+//      at the given folder or the home folder), busy cursor, window icon,
+//      title-bar buttons from the border icons (_MOTIF_WM_HINTS; openbox shows
+//      its own regardless)
 //  [x] fonts opened at a window's first paint, not before its first showing
 // Does not implement:
 //  [ ] clicks on labels, edits, group boxes and rich text (no design binds them)
 //  [ ] bounds changed after the window is built; menu captions changed later
-//  [ ] maximise: the windows keep their designed size
+//  [ ] growing on maximise: a window keeps its designed size; where a window
+//      manager grows it anyway, white space grows around the controls
+//  [ ] a scale that changes while the program runs, or one per screen
 //  [ ] more than one screen: boxes centre on the screen under the mouse
+//  [ ] mnemonics of items inside a menu: only the bar's captions have them
 #pragma once
 
 #include <memory>

@@ -7,11 +7,19 @@
 #include <FL/x.H>  // last: it defines None, a name forms/ uses too
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "ui_fltk/mnemonics.h"
+#include "ui_fltk/scale.h"
 
 namespace toravell {
 
 // Keeps the designed tab order (FLTK's own follows the children's order, which
-// is the designed stacking order) and keeps Escape from closing the window.
+// is the designed stacking order), keeps Escape from closing the window, and
+// takes the menu's keys (F10, Alt) before any widget does.
 class FormWindow::NativeWindow final : public Fl_Double_Window {
 public:
     NativeWindow(FormWindow& owner, int x, int y, int w, int h) : Fl_Double_Window(x, y, w, h), owner_(owner) {}
@@ -25,6 +33,7 @@ public:
     }
 
     int handle(int event) override {
+        if (owner_.menuKey(event)) return 1;
         if (event == FL_KEYBOARD) {
             switch (Fl::event_key()) {
                 case FL_Tab:
@@ -52,7 +61,27 @@ public:
             startTextLayout();
             owner_.layoutText();
         }
+        if ((damage() & FL_DAMAGE_ALL) == 0) redrawCovering();
         Fl_Double_Window::draw();
+    }
+
+    // FLTK draws a widget that redraws alone and nothing else, so it would
+    // cover a later sibling lying on it, such as a button on a text box's
+    // corner. The children's order is the design's creation order and so its
+    // stacking order: every later sibling over a widget that paints its whole
+    // area is drawn again after it.
+    void redrawCovering() {
+        const int n = children();
+        for (int below = 0; below < n; ++below) {
+            const Fl_Widget& w = *child(below);
+            if (w.damage() == 0 || !w.visible() || w.box() == FL_NO_BOX) continue;
+            for (int above = below + 1; above < n; ++above) {
+                Fl_Widget& o = *child(above);
+                const bool overlaps = o.x() < w.x() + w.w() && w.x() < o.x() + o.w() && o.y() < w.y() + w.h() &&
+                                      w.y() < o.y() + o.h();
+                if (overlaps && o.visible()) o.damage(FL_DAMAGE_ALL);
+            }
+        }
     }
 
     void rememberFocus() {
@@ -71,16 +100,47 @@ namespace {
 
 bool takesFocusNow(Fl_Widget* w) { return w->visible_r() && w->active_r() && w->take_focus(); }
 
-// Design positions are relative to the parent's client area; FLTK's to the window.
-Placement placementOf(const Control& control, int menuHeight, int clientWidth) {
-    Placement p{control.bounds.left, control.bounds.top + menuHeight, clientWidth};
-    if (control.parent != nullptr) {
-        const Placement parent = placementOf(*control.parent, menuHeight, clientWidth);
-        p.left += parent.left;
-        p.top += parent.top - menuHeight;
-        p.rightLimit = parent.left + control.parent->bounds.width - 2;  // inside the group's frame
-    }
+// A control's corner in the design, relative to the client area.
+std::pair<int, int> designOrigin(const Control& control) {
+    if (control.parent == nullptr) return {control.bounds.left, control.bounds.top};
+    const auto [left, top] = designOrigin(*control.parent);
+    return {left + control.bounds.left, top + control.bounds.top};
+}
+
+// Design positions are relative to the parent's client area at 96 dots per
+// inch; FLTK's to the window, in screen pixels.
+Placement placementOf(const Control& control, int menuHeight, int designClientWidth) {
+    const auto [left, top] = designOrigin(control);
+    Placement p{px(left), px(top) + menuHeight, pxSpan(left, control.bounds.width),
+                pxSpan(top, control.bounds.height), px(designClientWidth)};
+    if (control.parent != nullptr)  // inside the group's frame
+        p.rightLimit = px(designOrigin(*control.parent).first + control.parent->bounds.width - 2);
     return p;
+}
+
+// A menu caption as FLTK's label: "&" before the mnemonic, FLTK's own "&" and
+// "@" doubled so they draw as themselves.
+std::string menuLabel(const std::string& caption, std::size_t mnemonic) {
+    std::string label;
+    for (std::size_t k = 0; k < caption.size(); ++k) {
+        if (k == mnemonic) label += '&';
+        if (caption[k] == '&' || caption[k] == '@') label += caption[k];
+        label += caption[k];
+    }
+    return label;
+}
+
+// FLTK 1.3 opens a menu bar's menu with no item chosen and has no call to
+// choose one; the Down key does it, so the menu gets one once it is up.
+void chooseFirstItem(void*) {
+    Fl_Window* menu = Fl::grab();
+    if (menu == nullptr) return;
+    static char noText[1] = "";
+    Fl::e_keysym = FL_Down;
+    Fl::e_state = 0;
+    Fl::e_text = noText;
+    Fl::e_length = 0;
+    Fl::handle(FL_KEYBOARD, menu);
 }
 
 // The controls under one parent in tab order; a group box's children take the
@@ -102,17 +162,21 @@ void appendTabOrder(const Form& form, const Control* parent, std::vector<const C
 }  // namespace
 
 FormWindow::FormWindow(Form& form, Dispatch dispatch) : form_(form), dispatch_(std::move(dispatch)) {
-    const int menuHeight = form.menu.empty() ? 0 : kMenuBarHeight;
-    const int width = form.clientWidth;
-    const int height = form.clientHeight + menuHeight;
+    const int menuHeight = form.menu.empty() ? 0 : px(kMenuBarHeight);
+    const int width = px(form.clientWidth);
+    const int height = px(form.clientHeight) + menuHeight;
+    // The designed place is in the screen's own pixels, as Windows keeps it.
     window_ = std::make_unique<NativeWindow>(*this, form.left, form.top, width, height);
     window_->color(FL_WHITE);
     window_->begin();
-    if (menuHeight > 0) buildMenu(width);
+    if (menuHeight > 0) buildMenu(width, menuHeight);
     for (const auto& c : form.controls)
-        controls_.push_back(createControlWidget(*c, placementOf(*c, menuHeight, width), dispatch_));
+        controls_.push_back(createControlWidget(*c, placementOf(*c, menuHeight, form.clientWidth), dispatch_));
     window_->end();
-    window_->size_range(width, height, width, height);  // keeps its designed size
+    // It keeps its designed size. Should a window manager maximise it all the
+    // same, the controls stay where they are and white space grows around them.
+    window_->size_range(width, height, width, height);
+    window_->resizable(nullptr);
     window_->callback([](Fl_Widget*, void* self) { static_cast<FormWindow*>(self)->closeByWindowManager(); }, this);
 
     std::vector<const Control*> ordered;
@@ -133,40 +197,129 @@ FormWindow::~FormWindow() = default;
 
 Fl_Window& FormWindow::window() { return *window_; }
 
-void FormWindow::buildMenu(int width) {
-    auto* bar = new Fl_Menu_Bar(0, 0, width, kMenuBarHeight);
-    bar->box(FL_FLAT_BOX);
-    bar->color(FL_WHITE);
-    bar->textfont(FL_HELVETICA);
-    bar->textsize(12);
+void FormWindow::buildMenu(int width, int height) {
+    bar_ = new Fl_Menu_Bar(0, 0, width, height);
+    bar_->box(FL_FLAT_BOX);
+    bar_->color(FL_WHITE);
+    bar_->textfont(FL_HELVETICA);
+    bar_->textsize(px(12));
+    std::vector<std::string> captions;
+    for (const MenuItem& m : form_.menu) captions.push_back(m.caption);
+    const std::vector<std::size_t> mnemonics = automaticMnemonics(captions);
     std::vector<Fl_Menu_Item> items;
-    addMenuItems(form_.menu, items);
+    for (std::size_t k = 0; k < form_.menu.size(); ++k) {
+        const std::string& caption = form_.menu[k].caption;
+        TopMenu top;
+        top.item = static_cast<int>(items.size());
+        top.plain = menuLabel(caption, kNoMnemonic);
+        top.marked = menuLabel(caption, mnemonics[k]);
+        top.key = mnemonics[k] == kNoMnemonic ? 0 : std::tolower(static_cast<unsigned char>(caption[mnemonics[k]]));
+        topMenus_.push_back(std::move(top));
+        addMenuItem(form_.menu[k], items);
+    }
     items.push_back(Fl_Menu_Item{});
-    bar->copy(items.data());
+    bar_->copy(items.data());  // the items, not their strings: those stay ours
 }
 
-void FormWindow::addMenuItems(std::vector<MenuItem>& source, std::vector<Fl_Menu_Item>& out) {
-    for (MenuItem& m : source) {
-        menuLabels_.push_back(labelText(m.caption));
-        Fl_Menu_Item item{};
-        item.text = menuLabels_.back().c_str();
-        if (!m.items.empty()) {
-            item.flags = FL_SUBMENU;
-            out.push_back(item);
-            addMenuItems(m.items, out);
-            out.push_back(Fl_Menu_Item{});  // ends the submenu
-        } else {
-            menuBindings_.push_back({this, &m});
-            item.callback_ = &FormWindow::onMenuChosen;
-            item.user_data_ = &menuBindings_.back();
-            out.push_back(item);
-        }
+void FormWindow::addMenuItem(MenuItem& m, std::vector<Fl_Menu_Item>& out) {
+    menuLabels_.push_back(menuLabel(m.caption, kNoMnemonic));
+    Fl_Menu_Item item{};
+    item.text = menuLabels_.back().c_str();
+    if (!m.items.empty()) {
+        item.flags = FL_SUBMENU;
+        out.push_back(item);
+        for (MenuItem& sub : m.items) addMenuItem(sub, out);
+        out.push_back(Fl_Menu_Item{});  // ends the submenu
+    } else {
+        menuBindings_.push_back({this, &m});
+        item.callback_ = &FormWindow::onMenuChosen;
+        item.user_data_ = &menuBindings_.back();
+        out.push_back(item);
     }
 }
 
 void FormWindow::onMenuChosen(Fl_Widget*, void* binding) {
     const auto* b = static_cast<MenuBinding*>(binding);
     b->window->dispatch_(b->item->onClick);
+}
+
+// Windows' keys for a menu bar: F10, and Alt pressed and let go alone, open
+// the first menu; Alt with a menu's mnemonic opens that menu at its first
+// item; the mnemonics show underlined while Alt is down or the menu is open
+// by keyboard.
+bool FormWindow::menuKey(int event) {
+    if (bar_ == nullptr) return false;
+    const int key = Fl::event_key();
+    const bool alt = key == FL_Alt_L || key == FL_Alt_R;
+    switch (event) {
+        case FL_KEYBOARD:
+        case FL_SHORTCUT: {
+            if (alt) {
+                if (event == FL_KEYBOARD && !altAlone_) {
+                    altAlone_ = true;
+                    showMnemonics(true);
+                }
+                return true;
+            }
+            altAlone_ = false;
+            const int modifiers = Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META);
+            if (key == FL_F + 10 && modifiers == 0) {
+                openMenu(0, false);
+                return true;
+            }
+            if (modifiers == FL_ALT && key > 0 && key < 0x80 && std::isalnum(key)) {
+                for (std::size_t k = 0; k < topMenus_.size(); ++k) {
+                    if (topMenus_[k].key != std::tolower(key)) continue;
+                    openMenu(k, true);
+                    return true;
+                }
+            }
+            showMnemonics(false);
+            return false;
+        }
+        case FL_KEYUP:
+            if (!alt) return false;
+            if (std::exchange(altAlone_, false))
+                openMenu(0, false);
+            else
+                showMnemonics(false);
+            return true;
+        case FL_PUSH:
+        case FL_UNFOCUS:
+        case FL_HIDE:
+            altAlone_ = false;
+            showMnemonics(false);
+            return false;
+        default:
+            return false;
+    }
+}
+
+void FormWindow::showMnemonics(bool show) {
+    if (show == mnemonicsShown_) return;
+    mnemonicsShown_ = show;
+    for (const TopMenu& top : topMenus_) bar_->replace(top.item, (show ? top.marked : top.plain).c_str());
+    bar_->redraw();
+}
+
+void FormWindow::openMenu(std::size_t k, bool atFirstItem) {
+    if (k >= topMenus_.size()) return;
+    showMnemonics(true);
+    const Fl_Menu_Item* title = bar_->menu() + topMenus_[k].item;
+    const Fl_Menu_Item* chosen = nullptr;
+    for (;;) {
+        if (atFirstItem) Fl::add_timeout(0.0, chooseFirstItem);
+        chosen = bar_->menu()->pulldown(bar_->x(), bar_->y(), bar_->w(), bar_->h(), title, bar_, nullptr, 1);
+        Fl::remove_timeout(chooseFirstItem);
+        // Enter on a menu's title opens it at its first item, as on Windows.
+        const int key = Fl::event_key();
+        const bool entered = Fl::event() == FL_KEYBOARD && (key == FL_Enter || key == FL_KP_Enter || key == ' ');
+        if (chosen == nullptr || !chosen->submenu() || !entered || atFirstItem) break;
+        title = chosen;
+        atFirstItem = true;
+    }
+    showMnemonics(false);
+    if (chosen != nullptr && !chosen->submenu()) bar_->picked(chosen);
 }
 
 void FormWindow::closeByWindowManager() {
@@ -191,9 +344,10 @@ void FormWindow::layoutText() {
 void FormWindow::show(Stacking stacking) {
     window_->stacking(stacking);
     window_->show();
+    // The border icons as Windows reads them: without the system menu no box shows.
     const BorderIcons& icons = form_.borderIcons;
-    // No maximize box: the window keeps its designed size.
-    setTitleBarButtons(*window_, icons.systemMenu, icons.systemMenu && icons.minimize, false);
+    setTitleBarButtons(*window_, icons.systemMenu, icons.systemMenu && icons.minimize,
+                       icons.systemMenu && icons.maximize);
 }
 
 void FormWindow::hide() { window_->hide(); }
@@ -227,7 +381,13 @@ bool FormWindow::focusFirst() {
     return false;
 }
 
-void openDisplay() { fl_open_display(); }
+void openDisplay() {
+    fl_open_display();
+    const char* resources = XResourceManagerString(fl_display);
+    const int heightMm = DisplayHeightMM(fl_display, fl_screen);
+    const double screenDpi = heightMm > 0 ? DisplayHeight(fl_display, fl_screen) * 25.4 / heightMm : 0;
+    setScreenScale(scaleFor(xftDpi(resources != nullptr ? resources : ""), std::getenv("GDK_SCALE"), screenDpi));
+}
 
 void setTitleBarButtons(Fl_Window& window, bool close, bool minimize, bool maximize) {
     if (!window.shown()) return;

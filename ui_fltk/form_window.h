@@ -12,6 +12,7 @@
 #include "forms/form.h"
 #include "ui_fltk/widgets.h"
 
+class Fl_Menu_Bar;
 class Fl_Widget;
 class Fl_Window;
 struct Fl_Menu_Item;
@@ -43,7 +44,8 @@ public:
     void hide();
     bool shown() const;
 
-    // Menu bar height: FLTK draws the bar inside the window, above the client area.
+    // Menu bar height at 96 dots per inch: FLTK draws the bar inside the
+    // window, above the client area.
     static constexpr int kMenuBarHeight = 22;
 
 private:
@@ -52,10 +54,23 @@ private:
         FormWindow* window;
         MenuItem* item;
     };
+    // A menu on the bar: its place among the items, its label without and
+    // with the mnemonic marked, and the mnemonic's key (0: none).
+    struct TopMenu {
+        int item = 0;
+        std::string plain;
+        std::string marked;
+        int key = 0;
+    };
 
-    void buildMenu(int width);
-    void addMenuItems(std::vector<MenuItem>& items, std::vector<Fl_Menu_Item>& out);
+    void buildMenu(int width, int height);
+    void addMenuItem(MenuItem& item, std::vector<Fl_Menu_Item>& out);
     static void onMenuChosen(Fl_Widget*, void* binding);
+    // Takes the menu's keys; true when the event was one.
+    bool menuKey(int event);
+    void showMnemonics(bool show);
+    // Opens menu k from the keyboard, at its first item or at none.
+    void openMenu(std::size_t k, bool atFirstItem);
     void closeByWindowManager();
     void moveFocus(bool forward);
     bool focusFirst();
@@ -66,12 +81,17 @@ private:
     std::vector<Fl_Widget*> tabOrder_;                      // the focusable widgets, in tab order
     std::deque<std::string> menuLabels_;
     std::deque<MenuBinding> menuBindings_;
+    Fl_Menu_Bar* bar_ = nullptr;  // owned by the window
+    std::vector<TopMenu> topMenus_;
+    bool altAlone_ = false;  // Alt is down and no other key came since
+    bool mnemonicsShown_ = false;
     std::string caption_;
     // Declared last so it goes first: its widgets die before the objects that sync them.
     std::unique_ptr<NativeWindow> window_;
 };
 
-// Opens the connection to the X server; text can be measured from then on.
+// Opens the connection to the X server and reads the screen's scale; text can
+// be measured from then on.
 void openDisplay();
 
 // Tells the window manager which title-bar buttons the window has.

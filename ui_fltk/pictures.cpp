@@ -2,11 +2,14 @@
 
 #include <FL/Fl_RGB_Image.H>
 
+#include <cmath>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "ui_fltk/bitmap.h"
+#include "ui_fltk/scale.h"
 
 namespace toravell {
 
@@ -19,10 +22,11 @@ struct LoadedPicture {
     std::unique_ptr<Fl_RGB_Image> image;
 };
 
-Fl_RGB_Image* load(const std::string& id, BmpBackground background) {
+// A picture at the screen's scale, resampled smoothly from its 96-dpi pixels.
+Fl_RGB_Image* load(const std::string& id, BmpBackground background, double scale) {
     // Never destroyed: images may be drawn until the very end of the program.
-    static auto& cache = *new std::map<std::pair<std::string, BmpBackground>, std::unique_ptr<LoadedPicture>>;
-    const auto key = std::make_pair(id, background);
+    static auto& cache = *new std::map<std::tuple<std::string, BmpBackground, double>, std::unique_ptr<LoadedPicture>>;
+    const auto key = std::make_tuple(id, background, scale);
     if (auto found = cache.find(key); found != cache.end()) return found->second ? found->second->image.get() : nullptr;
 
     std::unique_ptr<LoadedPicture> loaded;
@@ -30,7 +34,9 @@ Fl_RGB_Image* load(const std::string& id, BmpBackground background) {
         if (id != file.id) continue;
         if (auto bitmap = decodeBmp(file.bytes, background)) {
             loaded = std::make_unique<LoadedPicture>();
-            loaded->pixels = std::move(*bitmap);
+            loaded->pixels = scale == 1.0 ? std::move(*bitmap)
+                                          : resized(*bitmap, static_cast<int>(std::lround(bitmap->width * scale)),
+                                                    static_cast<int>(std::lround(bitmap->height * scale)));
             loaded->image = std::make_unique<Fl_RGB_Image>(loaded->pixels.rgba.data(), loaded->pixels.width,
                                                            loaded->pixels.height, 4);
         }
@@ -43,8 +49,9 @@ Fl_RGB_Image* load(const std::string& id, BmpBackground background) {
 
 }  // namespace
 
-Fl_RGB_Image* picture(const std::string& id) { return load(id, BmpBackground::KeyedOut); }
+Fl_RGB_Image* picture(const std::string& id) { return load(id, BmpBackground::KeyedOut, screenScale()); }
 
-Fl_RGB_Image* windowIcon() { return load("toravell_32", BmpBackground::Opaque); }
+// The window manager scales the icon as its places need.
+Fl_RGB_Image* windowIcon() { return load("toravell_32", BmpBackground::Opaque, 1.0); }
 
 }  // namespace toravell

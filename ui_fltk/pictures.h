@@ -19,8 +19,8 @@ struct EmbeddedFile {
 // The pictures of resources/, generated at build time by embed_files.cmake.
 std::span<const EmbeddedFile> embeddedPictureFiles();
 
-// The picture with that id, its background see-through; null for an unknown id.
-// Images live as long as the program.
+// The picture with that id at the screen's scale, its background see-through;
+// null for an unknown id. Images live as long as the program.
 Fl_RGB_Image* picture(const std::string& id);
 
 // The 32-pixel application icon, opaque.

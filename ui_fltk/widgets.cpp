@@ -3,9 +3,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
-#include <FL/Fl_Check_Browser.H>
 #include <FL/Fl_Check_Button.H>
-#include <FL/Fl_Hold_Browser.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Text_Buffer.H>
@@ -22,6 +20,8 @@
 #include <tuple>
 
 #include "ui_fltk/pictures.h"
+#include "ui_fltk/row_list.h"
+#include "ui_fltk/scale.h"
 
 namespace toravell {
 
@@ -58,10 +58,9 @@ bool familyInstalled(const std::string& family) {
     return installed;
 }
 
-int fallbackSize(const std::string& family, int size) {
+double fallbackSize(const std::string& family, double size) {
     for (const KnownFace& face : kKnownFaces)
-        if (strcasecmp(face.family, family.c_str()) == 0)
-            return std::max(1, static_cast<int>(std::lround(size * face.capHeight / kFallbackCapHeight)));
+        if (strcasecmp(face.family, family.c_str()) == 0) return size * face.capHeight / kFallbackCapHeight;
     return size;
 }
 
@@ -165,16 +164,16 @@ public:
         if (caption.empty()) return;
         const int textWidth = static_cast<int>(std::ceil(fl_width(caption.c_str())));
         fl_color(kFormColour);
-        fl_rectf(x() + 6, y(), textWidth + 4, textHeight);
+        fl_rectf(x() + px(6), y(), textWidth + px(4), textHeight);
         fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
-        fl_draw(caption.c_str(), x() + 8, y() + fl_height() - fl_descent());
+        fl_draw(caption.c_str(), x() + px(8), y() + fl_height() - fl_descent());
     }
 };
 
 class GroupBoxWidget final : public WidgetBase {
 public:
     GroupBoxWidget(GroupBox& m, const Placement& p, Dispatch d)
-        : WidgetBase(m, new GroupFrame(p.left, p.top, m.bounds.width, m.bounds.height), std::move(d)), m_(m) {
+        : WidgetBase(m, new GroupFrame(p.left, p.top, p.width, p.height), std::move(d)), m_(m) {
         frame().color(kFormColour);
     }
     void sync() override {
@@ -197,7 +196,7 @@ private:
 class LabelWidget final : public WidgetBase {
 public:
     LabelWidget(Label& m, const Placement& p, Dispatch d)
-        : WidgetBase(m, new Fl_Box(p.left, p.top, m.bounds.width, m.bounds.height), std::move(d)), m_(m), place_(p) {
+        : WidgetBase(m, new Fl_Box(p.left, p.top, p.width, p.height), std::move(d)), m_(m), place_(p) {
         // No box of its own: a box would turn grey with the label disabled.
         widget_->box(FL_NO_BOX);
         widget_->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE);
@@ -219,7 +218,7 @@ private:
         laidOut_ = true;
         laidFont_ = m_.font;
         applyLabelFont(*widget_, m_.font);
-        fitText(*widget_, shown_, m_.bounds.width, 2, place_.rightLimit, m_.font);
+        fitText(*widget_, shown_, place_.width, 2, place_.rightLimit, m_.font);
         redrawArea(*widget_);
     }
 
@@ -235,7 +234,7 @@ private:
 class EditWidget final : public WidgetBase {
 public:
     EditWidget(Edit& m, const Placement& p, Dispatch d)
-        : WidgetBase(m, new Fl_Input(p.left, p.top, m.bounds.width, m.bounds.height), std::move(d)), m_(m) {
+        : WidgetBase(m, new Fl_Input(p.left, p.top, p.width, p.height), std::move(d)), m_(m) {
         input().when(FL_WHEN_CHANGED);
         bindCallback(this);
     }
@@ -267,10 +266,27 @@ private:
 
 // ---- Button: a push button with its caption.
 
+// Enter presses the focused button, as Space does (FLTK's buttons know Space
+// only), the way Windows' push buttons take both.
+template <class Base>
+class PressedByEnter : public Base {
+public:
+    using Base::Base;
+    int handle(int event) override {
+        const bool plainKey = (Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META)) == 0;
+        const int key = Fl::event_key();
+        if (event == FL_KEYBOARD && Fl::focus() == this && plainKey && (key == FL_Enter || key == FL_KP_Enter)) {
+            this->do_callback();
+            return 1;
+        }
+        return Base::handle(event);
+    }
+};
+
 class ButtonWidget final : public WidgetBase {
 public:
     ButtonWidget(Button& m, const Placement& p, Dispatch d)
-        : WidgetBase(m, new Fl_Button(p.left, p.top, m.bounds.width, m.bounds.height), std::move(d)), m_(m) {
+        : WidgetBase(m, new PressedByEnter<Fl_Button>(p.left, p.top, p.width, p.height), std::move(d)), m_(m) {
         bindCallback(this);
     }
     void onNativeEvent() { click(); }
@@ -291,9 +307,9 @@ private:
 
 // ---- BitBtn: the picture alone, clipped to the button, its white see-through.
 
-class PictureButton final : public Fl_Button {
+class PictureButton final : public PressedByEnter<Fl_Button> {
 public:
-    PictureButton(int x, int y, int w, int h) : Fl_Button(x, y, w, h) {
+    PictureButton(int x, int y, int w, int h) : PressedByEnter<Fl_Button>(x, y, w, h) {
         box(FL_FLAT_BOX);
         down_box(FL_FLAT_BOX);
         color(kFormColour);
@@ -317,7 +333,7 @@ public:
         }
         if (down) draw_box(FL_THIN_DOWN_FRAME, x(), y(), w(), h(), color());
         fl_pop_clip();
-        if (Fl::focus() == this) draw_focus(FL_THIN_UP_BOX, x() + 2, y() + 2, w() - 4, h() - 4);
+        if (Fl::focus() == this) draw_focus(FL_THIN_UP_BOX, x() + px(2), y() + px(2), w() - px(4), h() - px(4));
     }
 
 private:
@@ -328,7 +344,7 @@ private:
 class BitBtnWidget final : public WidgetBase {
 public:
     BitBtnWidget(BitBtn& m, const Placement& p, Dispatch d)
-        : WidgetBase(m, new PictureButton(p.left, p.top, m.bounds.width, m.bounds.height), std::move(d)), m_(m) {
+        : WidgetBase(m, new PictureButton(p.left, p.top, p.width, p.height), std::move(d)), m_(m) {
         bindCallback(this);
     }
     void onNativeEvent() { click(); }
@@ -350,7 +366,7 @@ private:
 class CheckBoxWidget final : public WidgetBase {
 public:
     CheckBoxWidget(CheckBox& m, const Placement& p, Dispatch d)
-        : WidgetBase(m, new Fl_Check_Button(p.left, p.top, m.bounds.width, m.bounds.height), std::move(d)),
+        : WidgetBase(m, new Fl_Check_Button(p.left, p.top, p.width, p.height), std::move(d)),
           m_(m),
           place_(p) {
         widget_->box(FL_NO_BOX);  // as a label's
@@ -379,7 +395,7 @@ private:
         laidFont_ = m_.font;
         applyLabelFont(*widget_, m_.font);
         // The box takes the label's size plus a gap on either side (Fl_Light_Button's layout).
-        fitText(*widget_, shown_, m_.bounds.width, nativeFont(m_.font).size + 8, place_.rightLimit, m_.font);
+        fitText(*widget_, shown_, place_.width, nativeFont(m_.font).size + 8, place_.rightLimit, m_.font);
         redrawArea(*widget_);
     }
 
@@ -391,219 +407,87 @@ private:
     Font laidFont_;
 };
 
-// ---- ListBox: a plain list. Only a list on screen gets its items: the hidden
-// key list can hold tens of thousands.
+// ---- ListBox and CheckListBox: rows drawn from the model. A list compares the
+// model's revisions and redraws when they moved; it copies no item, so a list
+// hidden or shown, of ten or of a hundred thousand items, costs the same.
 
-class ListBoxWidget final : public WidgetBase {
+class ListWidgetBase : public WidgetBase, public RowSource {
+protected:
+    ListWidgetBase(Control& m, const Placement& p, int itemHeight, RowList::Look look, Dispatch d)
+        : WidgetBase(m, new RowList(p.left, p.top, p.width, p.height, px(itemHeight), look, *this), std::move(d)) {}
+
+    RowList& list() { return static_cast<RowList&>(*widget_); }
+
+    void applyText() override {
+        const NativeFont f = nativeFont(control_.font);
+        list().textFont(f.face, f.size);
+    }
+    void syncRows(std::uint64_t revision, std::uint64_t tickRevision) {
+        if (revision != revision_) {
+            revision_ = revision;
+            tickRevision_ = tickRevision;
+            list().rowsReplaced();
+        } else if (tickRevision != tickRevision_) {
+            tickRevision_ = tickRevision;
+            list().ticksChanged();
+        }
+    }
+
+private:
+    std::uint64_t revision_ = 0;
+    std::uint64_t tickRevision_ = 0;
+};
+
+class ListBoxWidget final : public ListWidgetBase {
 public:
     ListBoxWidget(ListBox& m, const Placement& p, Dispatch d)
-        : WidgetBase(m, new Fl_Hold_Browser(p.left, p.top, m.bounds.width, m.bounds.height), std::move(d)), m_(m) {
-        browser().format_char(0);  // items are plain text
-        browser().color(FL_WHITE);
-        bindCallback(this);
-    }
-    void onNativeEvent() { click(); }
+        : ListWidgetBase(m, p, m.itemHeight, RowList::Look::Plain, std::move(d)), m_(m) {}
     void sync() override {
         syncCommon();
         layoutText();
-        if (m_.showing() && m_.items() != shown_) {
-            shown_ = m_.items();
-            browser().clear();
-            for (const std::string& item : shown_) browser().add(item.c_str());
-        }
+        syncRows(m_.revision(), 0);
     }
 
+    std::size_t rowCount() const override { return m_.items().size(); }
+    const std::string& rowText(std::size_t row) const override { return m_.item(row); }
+    bool rowTicked(std::size_t) const override { return false; }
+    void pressed(std::optional<std::size_t>) override { click(); }
+    void spacePressed(std::size_t) override {}
+
 private:
-    void applyText() override {
-        const NativeFont f = nativeFont(m_.font);
-        browser().textfont(f.face);
-        browser().textsize(f.size);
-    }
-    Fl_Hold_Browser& browser() { return static_cast<Fl_Hold_Browser&>(*widget_); }
     ListBox& m_;
-    std::vector<std::string> shown_;
 };
 
-// ---- CheckListBox: a list with a tick box before each item. Fl_Check_Browser
-// takes no keyboard focus and selects rows; this one takes focus by Tab, moves
-// its current row with the arrow keys, ticks it with Space, and ticks the row
-// under a mouse press. Rows are item-height pixels tall.
-
-class TickList final : public Fl_Check_Browser {
-public:
-    TickList(int x, int y, int w, int h, int rowHeight) : Fl_Check_Browser(x, y, w, h), rowHeight_(rowHeight) {
-        when(FL_WHEN_CHANGED);
-        color(FL_WHITE);
-    }
-
-    void keepCurrentInRange() { current_ = std::clamp(current_, 0, std::max(0, nitems() - 1)); }
-
-    int handle(int event) override {
-        switch (event) {
-            case FL_FOCUS:
-            case FL_UNFOCUS:
-                redraw();
-                return 1;
-            case FL_PUSH: {
-                if (onScrollbar()) return Fl_Check_Browser::handle(event);
-                if (Fl::visible_focus() && Fl::focus() != this) take_focus();
-                const int row = rowAt(Fl::event_y());
-                if (row >= 0) {
-                    current_ = row;
-                    toggle(row);
-                }
-                do_callback();  // every click on the list is the list's click
-                return 1;
-            }
-            case FL_DRAG:
-            case FL_RELEASE:
-                return Fl::pushed() == this ? 1 : Fl_Check_Browser::handle(event);
-            case FL_KEYBOARD:
-                return handleKey();
-            default:
-                return Fl_Check_Browser::handle(event);
-        }
-    }
-
-private:
-    int item_height(void*) const override { return rowHeight_; }
-    int item_width(void* item) const override {
-        fl_font(textfont(), textsize());
-        return kTextLeft + static_cast<int>(std::ceil(fl_width(static_cast<cb_item*>(item)->text))) + 4;
-    }
-    void item_draw(void* v, int X, int Y, int W, int H) const override {
-        const auto* item = static_cast<const cb_item*>(v);
-        const bool on = active_r() != 0;
-        const int boxX = X + 3;
-        const int boxY = Y + (H - kBox) / 2;
-        fl_color(on ? FL_WHITE : fl_color_average(FL_BACKGROUND_COLOR, FL_WHITE, 0.5f));
-        fl_rectf(boxX, boxY, kBox, kBox);
-        fl_color(on ? fl_rgb_color(112, 112, 112) : fl_rgb_color(188, 188, 188));
-        fl_rect(boxX, boxY, kBox, kBox);
-        if (item->checked) {
-            fl_color(on ? FL_FOREGROUND_COLOR : fl_inactive(FL_FOREGROUND_COLOR));
-            fl_line_style(FL_SOLID | FL_CAP_ROUND, 2);
-            fl_line(boxX + 3, boxY + 6, boxX + 5, boxY + 9, boxX + 10, boxY + 3);
-            fl_line_style(0);
-        }
-        fl_font(textfont(), textsize());
-        fl_color(on ? textcolor() : fl_inactive(textcolor()));
-        fl_draw(item->text, X + kTextLeft, Y + (H - fl_height()) / 2 + fl_height() - fl_descent());
-        if (Fl::focus() == this && rowAt(Y + H / 2) == current_) {
-            fl_color(FL_FOREGROUND_COLOR);
-            fl_line_style(FL_DOT);
-            fl_rect(X + 1, Y, std::min(W, w()) - 2, H);
-            fl_line_style(0);
-        }
-    }
-
-    int handleKey() {
-        const int n = nitems();
-        int X, Y, W, H;
-        bbox(X, Y, W, H);
-        const int page = std::max(1, H / rowHeight_ - 1);
-        switch (Fl::event_key()) {
-            case FL_Up: moveTo(current_ - 1); return 1;
-            case FL_Down: moveTo(current_ + 1); return 1;
-            case FL_Page_Up: moveTo(current_ - page); return 1;
-            case FL_Page_Down: moveTo(current_ + page); return 1;
-            case FL_Home: moveTo(0); return 1;
-            case FL_End: moveTo(n - 1); return 1;
-            case ' ':
-                if (n > 0) {
-                    toggle(current_);
-                    do_callback();
-                }
-                return 1;
-            default: return 0;  // Tab and the rest go on to the window
-        }
-    }
-
-    void moveTo(int row) {
-        current_ = row;
-        keepCurrentInRange();
-        int X, Y, W, H;
-        bbox(X, Y, W, H);
-        const int top = current_ * rowHeight_;
-        if (top < position())
-            position(top);
-        else if (top + rowHeight_ > position() + H)
-            position(top + rowHeight_ - H);
-        redraw();
-    }
-
-    void toggle(int row) {
-        checked(row + 1, checked(row + 1) ? 0 : 1);  // Fl_Check_Browser counts from 1
-        redraw();
-    }
-
-    int rowAt(int eventY) const {
-        int X, Y, W, H;
-        bbox(X, Y, W, H);
-        if (eventY < Y || eventY >= Y + H) return -1;
-        const int row = (eventY - Y + position()) / rowHeight_;
-        return row < nitems() ? row : -1;
-    }
-
-    bool onScrollbar() const {
-        return (scrollbar.visible() && Fl::event_inside(&scrollbar)) ||
-               (hscrollbar.visible() && Fl::event_inside(&hscrollbar));
-    }
-
-    static constexpr int kBox = 13;
-    static constexpr int kTextLeft = 3 + kBox + 5;
-    int rowHeight_;
-    int current_ = 0;
-};
-
-class CheckListBoxWidget final : public WidgetBase {
+class CheckListBoxWidget final : public ListWidgetBase {
 public:
     CheckListBoxWidget(CheckListBox& m, const Placement& p, Dispatch d)
-        : WidgetBase(m, new TickList(p.left, p.top, m.bounds.width, m.bounds.height, m.itemHeight), std::move(d)),
-          m_(m) {
-        bindCallback(this);
-    }
-    void onNativeEvent() {
-        const std::size_t n = std::min(m_.items().size(), static_cast<std::size_t>(list().nitems()));
-        for (std::size_t k = 0; k < n; ++k) {
-            m_.setChecked(k, list().checked(static_cast<int>(k) + 1) != 0);
-            shown_[k].checked = m_.item(k).checked;
-        }
-        click();
-    }
+        : ListWidgetBase(m, p, m.itemHeight, RowList::Look::TickBoxes, std::move(d)), m_(m) {}
     void sync() override {
         syncCommon();
         layoutText();
-        const bool sameTexts = m_.items().size() == shown_.size() &&
-                               std::equal(m_.items().begin(), m_.items().end(), shown_.begin(),
-                                          [](const CheckItem& a, const CheckItem& b) { return a.text == b.text; });
-        if (!sameTexts) {
-            shown_ = m_.items();
-            list().clear();
-            for (const CheckItem& item : shown_) list().add(item.text.c_str(), item.checked ? 1 : 0);
-            list().keepCurrentInRange();
-            list().redraw();
-            return;
-        }
-        for (std::size_t k = 0; k < shown_.size(); ++k) {
-            if (m_.item(k).checked == shown_[k].checked) continue;
-            shown_[k].checked = m_.item(k).checked;
-            list().checked(static_cast<int>(k) + 1, shown_[k].checked ? 1 : 0);
-        }
+        syncRows(m_.revision(), m_.tickRevision());
+    }
+
+    std::size_t rowCount() const override { return m_.items().size(); }
+    const std::string& rowText(std::size_t row) const override { return m_.item(row).text; }
+    bool rowTicked(std::size_t row) const override { return m_.item(row).checked; }
+    // A press on a row ticks or unticks it; any press is the list's click.
+    void pressed(std::optional<std::size_t> row) override {
+        if (row) toggle(*row);
+        click();
+    }
+    void spacePressed(std::size_t row) override {
+        toggle(row);
+        click();
     }
 
 private:
-    void applyText() override {
-        const NativeFont f = nativeFont(m_.font);
-        list().textfont(f.face);
-        list().textsize(f.size);
-    }
-    TickList& list() { return static_cast<TickList&>(*widget_); }
+    void toggle(std::size_t row) { m_.setChecked(row, !m_.item(row).checked); }
     CheckListBox& m_;
-    std::vector<CheckItem> shown_;
 };
 
-// ---- RichEdit: editable text, no word wrap; nothing reads it back.
+// ---- RichEdit: editable text, no word wrap, its font fitted to the box; nothing
+// reads it back.
 
 class TextBox final : public Fl_Text_Editor {
 public:
@@ -631,39 +515,60 @@ private:
 class RichEditWidget final : public WidgetBase {
 public:
     RichEditWidget(RichEdit& m, const Placement& p, Dispatch d)
-        : WidgetBase(m, new TextBox(p.left, p.top, m.bounds.width, m.bounds.height), std::move(d)), m_(m) {
+        : WidgetBase(m, new TextBox(p.left, p.top, p.width, p.height), std::move(d)), m_(m) {
         editor().wrap_mode(Fl_Text_Display::WRAP_NONE, 0);
-        // A thin frame and slim scroll bars leave room for ten lines above the
-        // horizontal bar that the widest line needs.
         editor().box(FL_THIN_DOWN_BOX);
         editor().color(FL_WHITE);
-        editor().scrollbar_width(13);
+        editor().scrollbar_width(px(13));
     }
     void sync() override {
         syncCommon();
-        layoutText();
         editor().readOnly = m_.readOnly;
         if (m_.lines != shown_) {
             shown_ = m_.lines;
             std::string text;
             for (std::size_t k = 0; k < shown_.size(); ++k) text += (k ? "\n" : "") + shown_[k];
             buffer_.text(text.c_str());
+            fitted_ = false;
             if (editor().buffer() != nullptr) showTop();
         }
+        layoutText();
     }
 
 private:
     void applyText() override {
-        const NativeFont f = nativeFont(m_.font);
-        if (editor().textfont() != f.face || editor().textsize() != f.size) {
-            editor().textfont(f.face);
-            editor().textsize(f.size);
+        if (!fitted_ || !sameFont(m_.font, fittedFont_)) {
+            fitted_ = true;
+            fittedFont_ = m_.font;
+            const NativeFont f = nativeFont(m_.font);
+            const int size = sizeToFit(f);
+            if (editor().textfont() != f.face || editor().textsize() != size) {
+                editor().textfont(f.face);
+                editor().textsize(size);
+            }
         }
         // Attaching the buffer measures lines, which opens the font.
         if (editor().buffer() == nullptr) {
             editor().buffer(&buffer_);
             showTop();
         }
+    }
+    // As the Windows front end does: the font steps down, to two thirds of its
+    // size at most, until every line fits across the box and all of them down
+    // it, so no line is cut and no scroll bar shows. A substitute face is
+    // often wider than the designed one.
+    int sizeToFit(const NativeFont& f) {
+        const Fl_Boxtype frame = editor().box();
+        constexpr int kMarginsAcross = 3 + 3, kMarginsDown = 1 + 1;  // Fl_Text_Display's own
+        const int roomAcross = editor().w() - Fl::box_dw(frame) - kMarginsAcross;
+        const int roomDown = editor().h() - Fl::box_dh(frame) - kMarginsDown;
+        int size = f.size;
+        for (const int least = std::max(1, f.size * 2 / 3); size > least; --size) {
+            int widest = 0;
+            for (const std::string& line : shown_) widest = std::max(widest, textWidth(line, f.face, size));
+            if (widest < roomAcross && static_cast<int>(shown_.size()) * fl_height() <= roomDown) break;
+        }
+        return size;
     }
     void showTop() {
         editor().insert_position(0);
@@ -675,6 +580,8 @@ private:
     // drops this object.
     Fl_Text_Buffer buffer_;
     std::vector<std::string> shown_;
+    bool fitted_ = false;
+    Font fittedFont_;
 };
 
 }  // namespace
@@ -693,9 +600,9 @@ NativeFont nativeFont(const Font& font) {
         found = faces.emplace(key, next).first;
         next = static_cast<Fl_Font>(next + 1);
     }
-    int size = font.height > 0 ? font.height : FL_NORMAL_SIZE;
+    double size = font.height > 0 ? font.height : FL_NORMAL_SIZE;
     if (!font.name.empty() && !familyInstalled(font.name)) size = fallbackSize(font.name, size);
-    return {found->second, size};
+    return {found->second, std::max(1, static_cast<int>(std::lround(size * screenScale())))};
 }
 
 void startTextLayout() { textLayoutOn = true; }

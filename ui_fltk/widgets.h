@@ -25,13 +25,16 @@ struct NativeFont {
 
 // The FLTK face for a font: the named family with DejaVu Sans Condensed, then
 // DejaVu Sans, behind it. When the named family is missing, the size shrinks
-// so the fallback's capitals stand as tall as the designed face's.
+// so the fallback's capitals stand as tall as the designed face's. The size
+// is in screen pixels, scaled as the screen is.
 NativeFont nativeFont(const Font& font);
 
-// Where a control's widget goes, in the window's coordinates.
+// Where a control's widget goes, in the window's coordinates and screen pixels.
 struct Placement {
     int left = 0;
     int top = 0;
+    int width = 0;
+    int height = 0;
     int rightLimit = 0;  // the parent's right edge: text that grows stops there
 };
 
@@ -55,6 +58,5 @@ std::unique_ptr<ControlWidget> createControlWidget(Control& control, const Place
 
 // A caption as FLTK's label text: its "@" drawn as itself, not as a symbol.
 std::string labelText(const std::string& caption);
-
 
 }  // namespace toravell

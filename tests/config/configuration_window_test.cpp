@@ -58,6 +58,9 @@ TEST_F(ConfigurationWindow, APickedFolderIsShownAndSavedAsPicked) {
     }
     EXPECT_EQ(program().desktop.folderRequests.size(), 2u);
     EXPECT_EQ(program().desktop.folderRequests[0].prompt, "SELECT THE CUSTOM MAPS FOLDER");
+    // Each browser starts at the folder the field shows then.
+    EXPECT_EQ(program().desktop.folderRequests[0].startFolder, "C:\\Old");
+    EXPECT_EQ(program().desktop.folderRequests[1].startFolder, "D:\\");
     folderAnswers().push_back("D:\\");
     showOptions([&](TForm2& form) {
         user().click(form.Button1);

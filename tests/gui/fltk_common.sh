@@ -3,7 +3,7 @@
 #
 # Each test: . fltk_common.sh; gui_begin "$@"; ...; gui_end
 # Needs: Xvfb (xvfb), openbox, xdotool, xprop and xwininfo (x11-utils), import, convert
-# and compare (imagemagick).
+# and compare (imagemagick), and x_probe of the build (X_PROBE names it).
 
 set -euo pipefail
 
@@ -16,6 +16,7 @@ XVFB_PID=""
 WM_PID=""
 APP_PID=""
 APP_STATUS=""
+X_PROBE=${X_PROBE:-}
 # The real ImageMagick, not a wrapper earlier on the PATH.
 IM_IMPORT=/usr/bin/import
 IM_CONVERT=/usr/bin/convert
@@ -32,15 +33,22 @@ fail() {
 
 note() { echo "  $*"; }
 
-gui_end() {
-  local status=$?
+# x_stop: ends the program, openbox and the X server, if running.
+x_stop() {
   [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
   [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  [ -n "$APP_PID" ] && wait "$APP_PID" 2>/dev/null || true
   [ -n "$WM_PID" ] && wait "$WM_PID" 2>/dev/null || true
   [ -n "$XVFB_PID" ] && wait "$XVFB_PID" 2>/dev/null || true
+  APP_PID="" WM_PID="" XVFB_PID=""
+}
+
+gui_end() {
+  local status=$?
+  x_stop
   [ -n "$WORK" ] && rm -rf "$WORK"
-  APP_PID="" WM_PID="" XVFB_PID="" WORK=""
+  WORK=""
   return $status
 }
 
@@ -49,17 +57,26 @@ gui_begin() {
   [ -x "$1" ] || fail "no program at $1"
   TORAVELL=$(realpath "$1")
   BUILD_DIR=$(realpath "$2")
+  X_PROBE=${X_PROBE:-$BUILD_DIR/ui_fltk/x_probe}
   local missing=()
-  for tool in Xvfb openbox xdotool xprop xwininfo "$IM_IMPORT" "$IM_CONVERT" "$IM_COMPARE"; do
+  for tool in Xvfb openbox xdotool xprop xwininfo "$IM_IMPORT" "$IM_CONVERT" "$IM_COMPARE" "$X_PROBE"; do
     command -v "$tool" >/dev/null || missing+=("$tool")
   done
   [ ${#missing[@]} -eq 0 ] || fail "missing ${missing[*]} (Debian: xvfb openbox xdotool x11-utils imagemagick)"
 
   WORK=$(mktemp -d "${TMPDIR:-/tmp}/toravell-gui.XXXXXX")
+  # The program's home: what GTK or FLTK remember stays out of the user's.
+  mkdir -p "$WORK/home"
   trap gui_end EXIT
+  x_start
+}
 
+# x_start [DPI]: a private X server, reporting DPI dots per inch when given
+# (Xvfb's own is 100), with openbox on it.
+x_start() {
   # -displayfd: the server picks a free display, so parallel runs never collide.
-  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  rm -f "$WORK/display"
+  Xvfb -displayfd 3 -noreset ${1:+-dpi "$1"} -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
   local n=0
   until [ -s "$WORK/display" ]; do
@@ -92,9 +109,27 @@ make_cache_folder() {
   printf '%s\r\n' "$CUSTOM" >"$CACHE/quillane.zq"
 }
 
+# make_large_cache_folder: a Cache.ini of 100,000 lines, every third a map
+# (DM-Map00001 to DM-Map33333, key the line number as 32 hex digits), and
+# quillane.zq naming the custom maps folder.
+make_large_cache_folder() {
+  CACHE="$WORK/Cache"
+  CUSTOM="$WORK/CustomMaps"
+  mkdir -p "$CACHE" "$CUSTOM"
+  awk 'BEGIN { printf "[Cache]\r\n"
+               for (i = 1; i < 100000; i++)
+                 if (i % 3 == 0) printf "%032X=DM-Map%05d\r\n", i, i / 3
+                 else printf "%032X=Engine-Package%05d\r\n", i, i }' >"$CACHE/Cache.ini"
+  printf '%s\r\n' "$CUSTOM" >"$CACHE/quillane.zq"
+}
+
+# large_cache_key N: the key of map N of make_large_cache_folder.
+large_cache_key() { printf '%032X' $((3 * $1)); }
+
 # start_app: the real program, in the Cache folder, for two minutes at most.
 start_app() {
-  (cd "$CACHE" && exec timeout 120 "$TORAVELL") >"$WORK/app.out" 2>"$WORK/app.err" &
+  (cd "$CACHE" && HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_DATA_HOME="$WORK/home/.local/share" \
+     exec timeout 120 "$TORAVELL") >"$WORK/app.out" 2>"$WORK/app.err" &
   APP_PID=$!
 }
 
@@ -180,6 +215,24 @@ client_height() {
 # region_mean ID X Y W H: the mean brightness (0..1) of a part of the window.
 region_mean() {
   "$IM_IMPORT" -window "$1" -crop "$4x$5+$2+$3" +repage -colorspace Gray -format '%[fx:mean]' info:
+}
+
+# region_shot ID X Y W H FILE: a part of the window as a picture.
+region_shot() {
+  "$IM_IMPORT" -window "$1" -crop "$4x$5+$2+$3" +repage "$6"
+}
+
+# same_picture A B: the two pictures have no pixel apart.
+same_picture() {
+  local differ
+  differ=$("$IM_COMPARE" -metric AE "$1" "$2" null: 2>&1 || true)
+  [ "${differ%%.*}" = 0 ]
+}
+
+# ink_size ID X Y W H: "W H" of what is drawn on the white there (its bounding box).
+ink_size() {
+  "$IM_IMPORT" -window "$1" -crop "$4x$5+$2+$3" +repage png:- |
+    "$IM_CONVERT" png:- -bordercolor white -border 1 -fuzz 25% -trim -format '%w %h\n' info:
 }
 
 # region_darkest ID X Y W H: the darkest pixel's brightness (0..1).

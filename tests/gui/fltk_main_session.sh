@@ -17,6 +17,19 @@ main=$(wait_window "Quorbel by Pellam")
 menu=$(($(client_height "$main") - 329))
 [ "$menu" -gt 10 ] || fail "no room for the menu bar: client height $(client_height "$main")"
 
+note "the title bar asks for system menu, minimise, maximise and close; maximising keeps the window as it is"
+hints=$(xprop -id "$main" _MOTIF_WM_HINTS | sed -n 's/.*= //p')
+[ "$hints" = "0x3, 0x3c, 0x7a, 0x0, 0x0" ] || fail "the main window asks for these title-bar buttons: $hints"
+read -r _ _ width height < <(window_box "$main")
+[ "${width}x$height" = "257x$((329 + menu))" ] || fail "the main window is ${width}x$height"
+region_shot "$main" 0 0 "$width" "$height" "$WORK/unmaximised.png"
+"$X_PROBE" maximize "$main"
+sleep 0.5
+read -r _ _ width height < <(window_box "$main")
+[ "${width}x$height" = "257x$((329 + menu))" ] || fail "maximised, the main window is ${width}x$height"
+region_shot "$main" 0 0 "$width" "$height" "$WORK/maximised.png"
+same_picture "$WORK/unmaximised.png" "$WORK/maximised.png" || fail "maximising changed what the main window shows"
+
 # Places in the main window, from its design (the group box sits at the client area's origin).
 row_y() { echo $((menu + 24 + 2 + 16 * $1 + 8)); }   # the middle of map row $1
 install_shown() { is_below "$(region_mean "$main" 128 $((menu + 272)) 57 49)" 0.9; }

@@ -158,6 +158,72 @@ TEST(Bitmap, DecodesEveryPictureOfTheProgram) {
     }
 }
 
+// A bitmap of one colour and alpha, `width` x `height`.
+Bitmap filled(int width, int height, std::array<std::uint8_t, 4> pixel) {
+    Bitmap b{width, height, {}};
+    for (int i = 0; i < width * height; ++i) b.rgba.insert(b.rgba.end(), pixel.begin(), pixel.end());
+    return b;
+}
+
+TEST(Bitmap, ResizesSmoothlyWithoutTheSeeThroughColourBleeding) {
+    // Left half opaque red, right half see-through white: the keyed-out tile corner.
+    Bitmap half = filled(4, 2, {200, 10, 20, 255});
+    const std::array<std::uint8_t, 4> seeThroughWhite{255, 255, 255, 0};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 2; x < 4; ++x) std::copy_n(seeThroughWhite.data(), 4, &half.rgba[static_cast<std::size_t>(y * 4 + x) * 4]);
+    struct Case {
+        const char* name;
+        Bitmap source;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"same size", half, 4, 2},
+        {"150 %", half, 6, 3},
+        {"200 %", half, 8, 4},
+        {"odd growth", half, 7, 5},
+        {"shrunk", half, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bitmap out = resized(c.source, c.width, c.height);
+        ASSERT_EQ(out.width, c.width);
+        ASSERT_EQ(out.height, c.height);
+        ASSERT_EQ(out.rgba.size(), static_cast<std::size_t>(c.width * c.height * 4));
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
+                const std::uint8_t* p = &out.rgba[static_cast<std::size_t>(y * c.width + x) * 4];
+                // The left half stays solid, the right half see-through; the pixel
+                // on the seam is partly see-through but never paler than red.
+                const double middle = (x + 0.5) * 4.0 / c.width;
+                if (middle < 1.5) {
+                    EXPECT_EQ(p[3], 255);
+                }
+                if (middle > 2.5) {
+                    EXPECT_EQ(p[3], 0);
+                }
+                if (p[3] > 0) {
+                    EXPECT_EQ((std::array<int, 3>{p[0], p[1], p[2]}), (std::array<int, 3>{200, 10, 20}));
+                }
+            }
+        }
+    }
+}
+
+TEST(Bitmap, ResizingKeepsTheMeanOfAnOpaquePicture) {
+    // A checkerboard of black and white grows to a flat mean, not to stripes.
+    Bitmap board = filled(4, 4, {0, 0, 0, 255});
+    for (int i = 0; i < 16; ++i)
+        if ((i / 4 + i % 4) % 2 == 0) std::fill_n(&board.rgba[static_cast<std::size_t>(i) * 4], 3, 255);
+    const Bitmap out = resized(board, 6, 6);
+    double sum = 0;
+    for (std::size_t i = 0; i < out.rgba.size(); i += 4) {
+        EXPECT_EQ(out.rgba[i + 3], 255);
+        sum += out.rgba[i];
+    }
+    EXPECT_NEAR(sum / 36, 127.5, 1.0);
+}
+
 // Reads back what encodePng wrote: chunk types and bodies, checked for length.
 struct Chunk {
     std::string type;

@@ -1,0 +1,268 @@
+// What the GUI tests and the GUI benchmark ask of the X server that xdotool,
+// xprop and ImageMagick do not offer: a selection's text, a maximise request,
+// and the time from a click or a start to the moment the screen changes.
+// Usage:
+//   x_probe selection PRIMARY|CLIPBOARD
+//   x_probe offer PRIMARY|CLIPBOARD TEXT SECONDS   (serves the text as the selection)
+//   x_probe maximize WINDOW
+//   x_probe click-until-changed WINDOW CLICK_X CLICK_Y X Y W H
+//   x_probe start-until-drawn TITLE X Y W H PROGRAM [ARG...]
+// Coordinates are inside the window. Times are printed in milliseconds;
+// start-until-drawn prints the time, the program's process id and its window.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+int fail(const char* what) {
+    std::fprintf(stderr, "x_probe: %s\n", what);
+    return 1;
+}
+
+// A window that is not (yet) viewable makes XGetImage fail: that is no error here.
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// The region's pixels, or nothing while it cannot be read.
+std::optional<std::vector<unsigned long>> region(Display* d, Window w, int x, int y, int width, int height) {
+    XImage* image = XGetImage(d, w, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
+                              ZPixmap);
+    if (image == nullptr) return std::nullopt;
+    std::vector<unsigned long> pixels;
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col) pixels.push_back(XGetPixel(image, col, row));
+    XDestroyImage(image);
+    return pixels;
+}
+
+bool hasInk(const std::vector<unsigned long>& pixels) {
+    for (unsigned long p : pixels) {
+        const unsigned long r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        if (r + g + b < 3 * 100) return true;
+    }
+    return false;
+}
+
+int selection(Display* d, const char* name) {
+    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    const Atom selection = XInternAtom(d, name, False);
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    const Atom property = XInternAtom(d, "X_PROBE", False);
+    XConvertSelection(d, selection, utf8, property, w, CurrentTime);
+    const auto start = Clock::now();
+    while (millisecondsSince(start) < 3000) {
+        XEvent e;
+        if (!XCheckTypedWindowEvent(d, w, SelectionNotify, &e)) {
+            usleep(10000);
+            continue;
+        }
+        if (e.xselection.property == None) return fail("the selection is empty");
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(d, w, property, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count, &after, &data);
+        if (data == nullptr) return fail("the selection has no text");
+        std::fwrite(data, 1, count, stdout);
+        XFree(data);
+        return 0;
+    }
+    return fail("no answer from the selection's owner");
+}
+
+// Owns the selection and hands out the text, as a program the user copied
+// from would, until the time is up or another program takes the selection.
+int offer(Display* d, const char* name, const std::string& text, int seconds) {
+    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    const Atom selection = XInternAtom(d, name, False);
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    const Atom targets = XInternAtom(d, "TARGETS", False);
+    XSetSelectionOwner(d, selection, w, CurrentTime);
+    if (XGetSelectionOwner(d, selection) != w) return fail("cannot own the selection");
+    std::printf("offered\n");
+    std::fflush(stdout);
+    const auto start = Clock::now();
+    while (millisecondsSince(start) < seconds * 1000.0) {
+        XEvent e;
+        if (!XPending(d)) {
+            usleep(10000);
+            continue;
+        }
+        XNextEvent(d, &e);
+        if (e.type == SelectionClear) return 0;
+        if (e.type != SelectionRequest) continue;
+        const XSelectionRequestEvent& r = e.xselectionrequest;
+        XSelectionEvent answer{};
+        answer.type = SelectionNotify;
+        answer.requestor = r.requestor;
+        answer.selection = r.selection;
+        answer.target = r.target;
+        answer.time = r.time;
+        answer.property = r.property != 0 ? r.property : r.target;
+        if (r.target == targets) {
+            const Atom offered[] = {utf8, XA_STRING};
+            XChangeProperty(d, r.requestor, answer.property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(offered), 2);
+        } else if (r.target == utf8 || r.target == XA_STRING) {
+            XChangeProperty(d, r.requestor, answer.property, r.target, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+        } else {
+            answer.property = 0;  // refused
+        }
+        XSendEvent(d, r.requestor, False, 0, reinterpret_cast<XEvent*>(&answer));
+        XFlush(d);
+    }
+    return 0;
+}
+
+int maximize(Display* d, Window w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 1;  // add
+    e.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    e.xclient.data.l[2] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    e.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(d, False);
+    return 0;
+}
+
+// XTest is loaded by hand: only its run-time library is installed with xdotool.
+struct Xtst {
+    int (*motion)(Display*, int, int, int, unsigned long) = nullptr;
+    int (*button)(Display*, unsigned, Bool, unsigned long) = nullptr;
+};
+
+std::optional<Xtst> loadXtst() {
+    void* library = dlopen("libXtst.so.6", RTLD_NOW);
+    if (library == nullptr) return std::nullopt;
+    Xtst x;
+    x.motion = reinterpret_cast<decltype(x.motion)>(dlsym(library, "XTestFakeMotionEvent"));
+    x.button = reinterpret_cast<decltype(x.button)>(dlsym(library, "XTestFakeButtonEvent"));
+    if (x.motion == nullptr || x.button == nullptr) return std::nullopt;
+    return x;
+}
+
+int clickUntilChanged(Display* d, Window w, int cx, int cy, int x, int y, int width, int height) {
+    const std::optional<Xtst> xtst = loadXtst();
+    if (!xtst) return fail("libXtst.so.6 is missing");
+    const auto before = region(d, w, x, y, width, height);
+    if (!before) return fail("the window cannot be read");
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), cx, cy, &rootX, &rootY, &child);
+    xtst->motion(d, DefaultScreen(d), rootX, rootY, 0);
+    XSync(d, False);
+    usleep(50000);  // the pointer has settled before the clock starts
+    const auto start = Clock::now();
+    xtst->button(d, 1, True, 0);
+    xtst->button(d, 1, False, 0);
+    XFlush(d);
+    while (millisecondsSince(start) < 10000) {
+        const auto now = region(d, w, x, y, width, height);
+        if (now && *now != *before) {
+            std::printf("%.3f\n", millisecondsSince(start));
+            return 0;
+        }
+        usleep(200);
+    }
+    return fail("nothing changed within 10 s");
+}
+
+// The viewable windows of that title at or below `under`, two levels deep: a
+// window manager puts each top-level window into a frame of its own.
+void windowsTitled(Display* d, Window under, const char* title, std::vector<Window>& found, int depth = 2) {
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, under, &root, &parent, &children, &count)) return;
+    for (unsigned k = 0; k < count; ++k) {
+        char* name = nullptr;
+        XWindowAttributes a;
+        if (XFetchName(d, children[k], &name) && name != nullptr) {
+            if (std::strcmp(name, title) == 0 && XGetWindowAttributes(d, children[k], &a) && a.map_state == IsViewable)
+                found.push_back(children[k]);
+            XFree(name);
+        }
+        if (depth > 1) windowsTitled(d, children[k], title, found, depth - 1);
+    }
+    if (children != nullptr) XFree(children);
+}
+
+// Starts the program and waits until its window shows ink in the region; prints
+// the time and the program's process id, and leaves it running. Windows of the
+// title that were there before are not its own.
+int startUntilDrawn(Display* d, const char* title, int x, int y, int width, int height, char** argv) {
+    std::vector<Window> before;
+    windowsTitled(d, DefaultRootWindow(d), title, before);
+    const auto start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Its output would keep a caller's $(...) waiting for as long as it runs.
+        const int nowhere = open("/dev/null", O_WRONLY);
+        dup2(nowhere, 1);
+        dup2(nowhere, 2);
+        execvp(argv[0], argv);
+        _exit(127);
+    }
+    while (millisecondsSince(start) < 20000) {
+        std::vector<Window> now;
+        windowsTitled(d, DefaultRootWindow(d), title, now);
+        for (Window w : now) {
+            if (std::find(before.begin(), before.end(), w) != before.end()) continue;
+            if (const auto pixels = region(d, w, x, y, width, height); pixels && hasInk(*pixels)) {
+                std::printf("%.3f %d 0x%lx\n", millisecondsSince(start), static_cast<int>(pid), w);
+                return 0;
+            }
+        }
+        usleep(200);
+    }
+    kill(pid, SIGTERM);
+    return fail("the window did not show within 20 s");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) return fail("cannot open the display");
+    XSetErrorHandler(ignoreErrors);
+    const std::string command = argc > 1 ? argv[1] : "";
+    const auto number = [&](int k) { return static_cast<int>(std::strtol(argv[k], nullptr, 0)); };
+    if (command == "selection" && argc == 3) return selection(d, argv[2]);
+    if (command == "offer" && argc == 5) return offer(d, argv[2], argv[3], number(4));
+    if (command == "maximize" && argc == 3) return maximize(d, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
+    if (command == "click-until-changed" && argc == 9)
+        return clickUntilChanged(d, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), number(3), number(4),
+                                 number(5), number(6), number(7), number(8));
+    if (command == "start-until-drawn" && argc >= 8)
+        return startUntilDrawn(d, argv[2], number(3), number(4), number(5), number(6), argv + 7);
+    std::fprintf(stderr,
+                 "usage: x_probe selection PRIMARY|CLIPBOARD\n"
+                 "       x_probe offer PRIMARY|CLIPBOARD TEXT SECONDS\n"
+                 "       x_probe maximize WINDOW\n"
+                 "       x_probe click-until-changed WINDOW CLICK_X CLICK_Y X Y W H\n"
+                 "       x_probe start-until-drawn TITLE X Y W H PROGRAM [ARG...]\n");
+    return 2;
+}

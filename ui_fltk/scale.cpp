@@ -1,0 +1,47 @@
+#include "ui_fltk/scale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace toravell {
+
+namespace {
+
+double current = 1.0;
+
+double quarterSteps(double scale) { return std::max(1.0, std::round(scale * 4) / 4); }
+
+}  // namespace
+
+std::optional<double> xftDpi(const std::string& resources) {
+    std::istringstream lines(resources);
+    const std::string name = "Xft.dpi:";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.compare(0, name.size(), name) != 0) continue;
+        char* end = nullptr;
+        const double dpi = std::strtod(line.c_str() + name.size(), &end);
+        if (end != line.c_str() + name.size() && dpi > 0) return dpi;
+    }
+    return std::nullopt;
+}
+
+double scaleFor(std::optional<double> xftDpi, const char* gdkScale, double screenDpi) {
+    if (xftDpi) return quarterSteps(*xftDpi / 96);
+    if (gdkScale != nullptr) {
+        const int factor = std::atoi(gdkScale);
+        if (factor > 0) return factor;
+    }
+    return screenDpi > 0 ? quarterSteps(screenDpi / 96) : 1.0;
+}
+
+double screenScale() { return current; }
+
+void setScreenScale(double scale) { current = scale; }
+
+int px(int designPixels) { return static_cast<int>(std::lround(designPixels * current)); }
+
+int pxSpan(int from, int length) { return px(from + length) - px(from); }
+
+}  // namespace toravell
