@@ -1,13 +1,68 @@
 #include "app/toravell.h"
 
+#include "app/command_line.h"
+#include "app/commands.h"
 #include "app/tform1.h"
+#include "catalogue/cache_folder.h"
 #include "config/tform2.h"
 #include "platform/automation.h"
+#include "platform/console.h"
+#include "platform/files.h"
 
 namespace toravell {
 
+namespace {
+
+constexpr const char* kTitle = "Toravell";
+
+// Works in the Cache folder: the one asked for, else the working folder when it
+// is one, else the game's own where it keeps it; true unless the one asked for
+// is no folder.
+bool enterCacheFolder(const CommandLine& command) {
+    if (command.cacheFolder) return changeFolder(*command.cacheFolder);
+    if (!isCacheFolder(".")) {
+        // Started from a menu or by a double click: the working folder is any.
+        if (const std::optional<std::string> found = findGameCacheFolder()) changeFolder(*found);
+    }
+    return true;
+}
+
+}  // namespace
+
+int runProgram(const std::vector<std::string>& arguments, Desktop& (*desktop)(), const Output& output) {
+    using Mode = CommandLine::Mode;
+    const CommandLine command = parseCommandLine(arguments);
+    switch (command.mode) {
+        case Mode::Wrong:
+            output(Stream::Err, "toravell: " + command.problem + kLineEnd + usageText());
+            return 2;
+        case Mode::Help: output(Stream::Out, usageText()); return 0;
+        case Mode::Version: output(Stream::Out, std::string(kTitle) + " " TORAVELL_VERSION + kLineEnd); return 0;
+        default: break;
+    }
+
+    if (!enterCacheFolder(command)) {
+        const std::string problem = *command.cacheFolder + " is not a folder, so it cannot be the Cache folder.";
+        if (command.mode == Mode::Windows) {
+            Application app(desktop());
+            app.title = kTitle;
+            app.showError(problem);
+        } else {
+            output(Stream::Err, "toravell: " + problem + kLineEnd);
+        }
+        return 2;
+    }
+
+    switch (command.mode) {
+        case Mode::List: return listMapsCommand(output);
+        case Mode::Install:
+        case Mode::InstallAll: return installCommand(command, output);
+        default: return runToravell(desktop());
+    }
+}
+
 void startToravell(Application& app) {
-    app.title = "Toravell";
+    app.title = kTitle;
     app.createForm<TForm1>();
     app.createForm<TForm2>();
 }

@@ -4,6 +4,7 @@
 
 #include "catalogue/cache_index.h"
 #include "platform/files.h"
+#include "platform/places.h"
 #include "platform/wildcard.h"
 
 namespace toravell {
@@ -31,6 +32,23 @@ bool isCacheFolder(const std::string& folder) {
     const std::string_view name = takeLastName(path);
     const std::string_view parent = takeLastName(path);
     return sameNameIgnoringCase(name, "Cache") && sameNameIgnoringCase(parent, "UTGame");
+}
+
+std::optional<std::string> findGameCacheFolder() {
+    std::optional<std::string> found;
+    std::optional<std::int64_t> foundTime;  // of its Cache.ini, when it has one
+    for (const std::string& documents : documentsFolders()) {
+        std::string folder = documents;
+        for (const char* name : {"My Games", "Unreal Tournament 3", "UTGame", "Cache"})
+            folder += kFolderSeparator + std::string(name);
+        if (absoluteFolder(folder).empty()) continue;
+        const std::optional<std::int64_t> time = modificationTime(folder, kCacheIndex);
+        if (!found || (time && (!foundTime || *time > *foundTime))) {
+            found = folder;
+            foundTime = time;
+        }
+    }
+    return found;
 }
 
 std::string notACacheFolderText(const std::string& folder) {

@@ -2,6 +2,7 @@
 // the program may delete files, and where it looks for maps. Headless.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace toravell {
@@ -10,6 +11,11 @@ namespace toravell {
 // (in any letter case; one that cannot be opened counts too), or it is a folder
 // named Cache inside one named UTGame (in any letter case).
 bool isCacheFolder(const std::string& folder);
+
+// Looks for the game's Cache folder where the game keeps it, in every Documents
+// folder the system knows (see documentsFolders): the one whose Cache.ini was
+// modified last, else the first one found; nothing when there is none.
+std::optional<std::string> findGameCacheFolder();
 
 // Why nothing was deleted in a folder that is not one.
 std::string notACacheFolderText(const std::string& folder);

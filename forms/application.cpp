@@ -45,7 +45,11 @@ void Application::showCurrentError() const {
     } catch (...) {
         // Not one of ours: shown with an empty text.
     }
-    desktop_.messageBox({title, errorBoxText(std::move(text)), BoxIcon::Error});
+    showError(text);
+}
+
+void Application::showError(const std::string& text) const {
+    desktop_.messageBox({title, errorBoxText(text), BoxIcon::Error});
 }
 
 void Application::enterBusy() {

@@ -56,6 +56,8 @@ public:
     void handleEvent(const Handler& handler);
     // Shows the error being handled; call it only inside a catch block.
     void showCurrentError() const;
+    // The default error display: the text in an error box.
+    void showError(const std::string& text) const;
 
     // For BusyCursor.
     void enterBusy();

@@ -96,6 +96,14 @@ std::optional<FileIdentity> fileIdentity(const std::string& name);
 // no such folder.
 std::string absoluteFolder(const std::string& folder);
 
+// Makes the folder the working folder.
+bool changeFolder(const std::string& folder);
+
+// When the file of that name in the folder (found without regard to letter case)
+// was last modified, in a unit that orders files by it; nothing when there is no
+// such file.
+std::optional<std::int64_t> modificationTime(const std::string& folder, const std::string& name);
+
 // Whether the folder holds an entry of that name, without regard to letter
 // case, that is not a folder; a file that cannot be opened counts too.
 bool holdsFile(const std::string& folder, const std::string& name);

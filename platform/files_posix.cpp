@@ -282,7 +282,9 @@ bool readFile(const std::string& name, ShareMode, const std::function<void()>& r
         if (!fd.valid()) return false;
         struct stat before {};
         if (::fstat(fd.get(), &before) != 0) return false;
-        const auto size = static_cast<std::size_t>(std::clamp<off_t>(before.st_size + 1, 4096, 1 << 20));
+        // Pieces of at most 64 KiB: each new page of a larger buffer costs a page
+        // fault, which is what a short run spends most of its time on.
+        const auto size = static_cast<std::size_t>(std::clamp<off_t>(before.st_size + 1, 4096, 64 << 10));
         const std::unique_ptr<char[]> buffer(new char[size]);
         for (;;) {
             const ssize_t n = ::read(fd.get(), buffer.get(), size);
@@ -357,6 +359,21 @@ std::string absoluteFolder(const std::string& folder) {
     if (::realpath(folder.c_str(), resolved) == nullptr || ::stat(resolved, &st) != 0 || !S_ISDIR(st.st_mode))
         return {};
     return resolved;
+}
+
+bool changeFolder(const std::string& folder) { return ::chdir(folder.c_str()) == 0; }
+
+std::optional<std::int64_t> modificationTime(const std::string& folder, const std::string& name) {
+    auto timeOf = [&](const std::string& entry) -> std::optional<std::int64_t> {
+        struct stat st {};
+        if (::stat((folder + "/" + entry).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+        return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    };
+    if (auto t = timeOf(name)) return t;
+    for (const std::string& entry : folderEntries(folder.c_str()))
+        if (sameNameIgnoringCase(entry, name))
+            if (auto t = timeOf(entry)) return t;
+    return std::nullopt;
 }
 
 bool holdsFile(const std::string& folder, const std::string& name) {

@@ -187,7 +187,7 @@ bool readFile(const std::string& name, ShareMode others, const std::function<voi
     if (!file.valid() || !isDiskFile(file.get())) return false;
     LARGE_INTEGER size{};
     GetFileSizeEx(file.get(), &size);
-    const auto length = static_cast<DWORD>(std::clamp<LONGLONG>(size.QuadPart + 1, 4096, 1 << 20));
+    const auto length = static_cast<DWORD>(std::clamp<LONGLONG>(size.QuadPart + 1, 4096, 64 << 10));
     const std::unique_ptr<char[]> buffer(new char[length]);
     bool handedOver = false;
     for (;;) {
@@ -302,6 +302,19 @@ std::string absoluteFolder(const std::string& folder) {
     const DWORD attributes = GetFileAttributesA(path);
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
     return path;
+}
+
+bool changeFolder(const std::string& folder) { return SetCurrentDirectoryA(folder.c_str()) != 0; }
+
+std::optional<std::int64_t> modificationTime(const std::string& folder, const std::string& name) {
+    std::string path = folder;
+    if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA((path + name).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                     data.ftLastWriteTime.dwLowDateTime);
 }
 
 bool holdsFile(const std::string& folder, const std::string& name) {

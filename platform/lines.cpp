@@ -1,12 +1,31 @@
 #include "platform/lines.h"
 
+#include <bit>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace toravell {
 
 namespace {
 
-// The first CR, LF or NUL at or after `from`, or the text's size.
+// The first CR, LF or NUL at or after `from`, or the text's size. Lines are long
+// and line ends rare: where the processor has SSE2 (every x86-64 one), sixteen
+// bytes are compared at a time.
 std::size_t lineEndAt(std::string_view text, std::size_t from) {
-    for (std::size_t i = from; i < text.size(); ++i) {
+    std::size_t i = from;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), nul = _mm_setzero_si128();
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                                          _mm_cmpeq_epi8(bytes, nul));
+        if (const int found = _mm_movemask_epi8(ends))
+            return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(found)));
+    }
+#endif
+    for (; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '\r' || c == '\n' || c == '\0') return i;
     }

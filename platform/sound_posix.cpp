@@ -1,5 +1,8 @@
 // The chime through libcanberra: the named file from the working folder when it
-// is there, otherwise the desktop theme's "complete" sound.
+// is there, otherwise the desktop theme's "complete" sound. libcanberra (and the
+// sound libraries behind it) is loaded at the first chime, not at start-up: a
+// run that plays nothing, such as a command-line run, should not pay for it,
+// and a system without it simply stays silent.
 #include <canberra.h>
 #include <dlfcn.h>
 
@@ -30,9 +33,26 @@ void quietAlsa() {
     // Stays loaded: the handler must outlive every sound.
 }
 
+// libcanberra's functions, looked up once.
+struct Canberra {
+    decltype(&ca_context_create) create = nullptr;
+    decltype(&ca_context_change_props) changeProps = nullptr;
+    decltype(&ca_context_play) play = nullptr;
+
+    bool load() {
+        void* library = dlopen("libcanberra.so.0", RTLD_LAZY | RTLD_LOCAL);
+        if (library == nullptr) return false;
+        create = reinterpret_cast<decltype(create)>(dlsym(library, "ca_context_create"));
+        changeProps = reinterpret_cast<decltype(changeProps)>(dlsym(library, "ca_context_change_props"));
+        play = reinterpret_cast<decltype(play)>(dlsym(library, "ca_context_play"));
+        return create != nullptr && changeProps != nullptr && play != nullptr;
+    }
+};
+
 // One context for the whole run, used by one chime at a time.
 struct Player {
     std::mutex mutex;
+    Canberra ca;
     ca_context* context = nullptr;
     bool unusable = false;
 
@@ -40,10 +60,9 @@ struct Player {
         if (context != nullptr) return true;
         if (unusable) return false;
         quietAlsa();
-        unusable = ca_context_create(&context) != CA_SUCCESS;
+        unusable = !ca.load() || ca.create(&context) != CA_SUCCESS;
         if (!unusable)
-            ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Toravell", CA_PROP_APPLICATION_ID,
-                                    "toravell", nullptr);
+            ca.changeProps(context, CA_PROP_APPLICATION_NAME, "Toravell", CA_PROP_APPLICATION_ID, "toravell", nullptr);
         return !unusable;
     }
 
@@ -51,11 +70,10 @@ struct Player {
         std::lock_guard lock(mutex);
         if (!open()) return;
         if (!path.empty() &&
-            ca_context_play(context, 0, CA_PROP_MEDIA_FILENAME, path.c_str(), CA_PROP_MEDIA_ROLE, "event", nullptr) ==
+            ca.play(context, 0, CA_PROP_MEDIA_FILENAME, path.c_str(), CA_PROP_MEDIA_ROLE, "event", nullptr) ==
                 CA_SUCCESS)
             return;
-        ca_context_play(context, 0, CA_PROP_EVENT_ID, "complete", CA_PROP_EVENT_DESCRIPTION, "Maps installed",
-                        nullptr);
+        ca.play(context, 0, CA_PROP_EVENT_ID, "complete", CA_PROP_EVENT_DESCRIPTION, "Maps installed", nullptr);
     }
 };
 

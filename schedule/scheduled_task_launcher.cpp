@@ -4,12 +4,16 @@
 
 #include "config/tform2.h"
 #include "forms/error.h"
+#include "platform/files.h"
+#include "platform/places.h"
 
 namespace toravell {
 
 namespace {
 
-constexpr std::int32_t kControlPanel = 3;  // the shell's special-folder number
+constexpr std::int32_t kControlPanel = 3;  // the shell's special-folder numbers
+constexpr std::int32_t kSystemFolder = 37;
+constexpr const char* kTaskSchedulerConsole = "taskschd.msc";
 
 // The object a call answered with, or null: the shell may answer with no object,
 // and nothing is ever called through that.
@@ -57,19 +61,84 @@ WizardLaunch OpenAddScheduledTaskWizard(const AutomationFactory& create) {
     return WizardLaunch::Opened;
 }
 
+bool OpenTaskScheduler(const AutomationFactory& create) {
+    try {
+        create("Schedule.Service");  // only asked whether it exists
+    } catch (const AutomationError&) {
+        return false;
+    }
+    const ObjectRef shell = create("Shell.Application");
+    // The console is a file of the system folder. Wine has the service, but not
+    // the console: opening it there would do nothing at all.
+    const ObjectRef system = objectOf(shell->call("NameSpace", {kSystemFolder}));
+    const ObjectRef console = system ? objectOf(system->call("ParseName", {kTaskSchedulerConsole})) : nullptr;
+    if (!console) return false;
+    shell->call("ShellExecute", {kTaskSchedulerConsole});
+    return true;
+}
+
+namespace {
+
+std::string replaced(const std::string& text, char c, const std::string& with) {
+    std::string out;
+    for (char t : text) t == c ? out += with : out += t;
+    return out;
+}
+
+// A word for the shell in a crontab line: single quotes, and cron's "%" escaped.
+std::string cronWord(const std::string& text) {
+    return replaced("'" + replaced(text, '\'', "'\\''") + "'", '%', "\\%");
+}
+
+// A word for a systemd unit's ExecStart=: double quotes, with its escapes and
+// its "%" and "$" doubled.
+std::string systemdWord(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\' || c == '"') out += '\\';
+        if (c == '%' || c == '$') out += c;
+        out += c;
+    }
+    return '"' + out + '"';
+}
+
+}  // namespace
+
+std::string schedulingElsewhereText(const std::string& program, const std::string& cacheFolder) {
+    return "Scheduling uses the Windows Task Scheduler, which this system does not have. Here, cron or a "
+           "systemd timer can install the maps of this Cache folder.\n"
+           "\n"
+           "For cron, add this line with \"crontab -e\" (every hour):\n"
+           "0 * * * * " + cronWord(program) + " --cache " + cronWord(cacheFolder) + " --install-all\n"
+           "\n"
+           "For a systemd timer, write ~/.config/systemd/user/toravell.service:\n"
+           "[Service]\n"
+           "Type=oneshot\n"
+           "ExecStart=" + systemdWord(program) + " --cache " + systemdWord(cacheFolder) + " --install-all\n"
+           "\n"
+           "and ~/.config/systemd/user/toravell.timer:\n"
+           "[Timer]\n"
+           "OnCalendar=hourly\n"
+           "Persistent=true\n"
+           "[Install]\n"
+           "WantedBy=timers.target\n"
+           "\n"
+           "then run \"systemctl --user enable --now toravell.timer\".";
+}
+
 }  // namespace toravell
 
 namespace toravell {
 
 void TForm2::BitBtn3Click() {
-    if (!createAutomationObject)
-        throw Error(
-            "Scheduling uses the Windows Task Scheduler, which this system does not have. "
-            "Here, cron or a systemd timer can start Toravell.");
-    if (OpenAddScheduledTaskWizard(createAutomationObject) == WizardLaunch::NoScheduledTasks) {
-        ShowMessage("Impossible! There are no any Scheduled Tasks folder");
-        app().Terminate();
+    if (!createAutomationObject) {
+        const std::string program = programFile();
+        throw Error(schedulingElsewhereText(program.empty() ? "toravell" : program, absoluteFolder(".")));
     }
+    if (OpenAddScheduledTaskWizard(createAutomationObject) != WizardLaunch::NoScheduledTasks) return;
+    if (OpenTaskScheduler(createAutomationObject)) return;
+    ShowMessage("Impossible! There are no any Scheduled Tasks folder");
+    app().Terminate();
 }
 
 }  // namespace toravell

@@ -2,6 +2,8 @@
 // namespace through its automation object, by late binding.
 #pragma once
 
+#include <string>
+
 #include "platform/automation.h"
 
 namespace toravell {
@@ -17,5 +19,16 @@ enum class WizardLaunch {
 // spaces count, and the first match wins. Every object taken is released on
 // return, also when a call raises.
 WizardLaunch OpenAddScheduledTaskWizard(const AutomationFactory& create);
+
+// Windows since Vista has no "Scheduled Tasks" in its Control Panel but the Task
+// Scheduler 2.0 service: where that service's object ("Schedule.Service") can be
+// created, opens the Task Scheduler console (taskschd.msc) through the shell
+// and returns true; false where there is no such service.
+bool OpenTaskScheduler(const AutomationFactory& create);
+
+// Where there is no Windows Task Scheduler at all: how cron or a systemd timer
+// runs this program's install for this Cache folder, with each path quoted for
+// the file it goes into.
+std::string schedulingElsewhereText(const std::string& program, const std::string& cacheFolder);
 
 }  // namespace toravell

@@ -167,7 +167,40 @@ TEST_F(Launcher, TwoPressesRunTheWholeSearchTwice) {
     EXPECT_EQ(shell.alive, 0);
 }
 
-TEST_F(Launcher, WithoutAShellObjectModelPointsToTheSystemsScheduler) {
+TEST_F(Launcher, OpensTheTaskSchedulerWhereTheControlPanelHasNoScheduledTasks) {
+    struct Case {
+        const char* what;
+        bool service, console;
+    };
+    const Case cases[] = {
+        {"Task Scheduler 2.0 and its console", true, true},
+        {"the service without its console, as under Wine", true, false},
+        {"neither", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedShell shell;
+        shell.controlPanel = {"Fonts", "Administrative Tools"};
+        shell.taskScheduler = c.service;
+        shell.taskSchedulerConsole = c.console;
+        pressSchedule(shell);
+        started_ = false;
+        if (c.service && c.console) {
+            EXPECT_EQ(shell.shellExecuted, Strings{"taskschd.msc"});
+            EXPECT_TRUE(boxes().empty());
+            EXPECT_TRUE(stillOpenAfterPress);
+            EXPECT_FALSE(terminated());
+        } else {
+            EXPECT_TRUE(shell.shellExecuted.empty());
+            EXPECT_EQ(boxes(), Boxes{message(kNotFound)});
+            EXPECT_TRUE(terminated());
+        }
+        EXPECT_EQ(std::count(shell.calls.begin(), shell.calls.end(), "create Schedule.Service"), 1);
+        EXPECT_EQ(shell.alive, 0);
+    }
+}
+
+TEST_F(Launcher, WithoutAShellObjectModelShowsHowCronOrSystemdCanRunTheInstall) {
     start();
     form2().createAutomationObject = nullptr;
     program().desktop.modalScript.push_back([this](Form&) {
@@ -175,9 +208,28 @@ TEST_F(Launcher, WithoutAShellObjectModelPointsToTheSystemsScheduler) {
         user().click(form2().BitBtn2);
     });
     user().choose(form1().Options1);
-    EXPECT_EQ(boxes(), Boxes{errorBox("Scheduling uses the Windows Task Scheduler, which this system does not have. "
-                                      "Here, cron or a systemd timer can start Toravell.")});
+    ASSERT_EQ(boxes().size(), 1u);
+    const testkit::Box& box = boxes().front();
+    EXPECT_EQ(box.icon, BoxIcon::Error);
+    EXPECT_EQ(box.text.rfind("Scheduling uses the Windows Task Scheduler, which this system does not have.", 0), 0u);
+    const std::string folder = std::filesystem::path(root).make_preferred().string();
+    EXPECT_NE(box.text.find(" --cache '" + folder + "' --install-all\n"), std::string::npos) << box.text;
+    std::string escaped;  // as a systemd unit writes a backslash
+    for (char c : folder) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    EXPECT_NE(box.text.find(" --cache \"" + escaped + "\" --install-all\n"), std::string::npos) << box.text;
     EXPECT_FALSE(terminated());
+}
+
+TEST(SchedulingElsewhere, QuotesPathsForCronAndSystemd) {
+    const std::string text = schedulingElsewhereText("/opt/to ravell", "/home/o'neil/50% \"done\"/$HOME/Cache");
+    EXPECT_NE(text.find("0 * * * * '/opt/to ravell' --cache '/home/o'\\''neil/50\\% \"done\"/$HOME/Cache' --install-all\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(
+        text.find("ExecStart=\"/opt/to ravell\" --cache \"/home/o'neil/50%% \\\"done\\\"/$$HOME/Cache\" --install-all\n"),
+        std::string::npos)
+        << text;
+    EXPECT_EQ(text.back(), '.');  // the error box adds no full stop after a command
 }
 
 }  // namespace

@@ -84,13 +84,30 @@ ObjectRef ScriptedShell::folder(const std::vector<std::string>& names, const std
     return object({{"Items", [this, names, place](auto&) { return Variant(items(names, place)); }}});
 }
 
+ObjectRef ScriptedShell::systemFolder() {
+    return object({{"ParseName", [this](const std::vector<Variant>& a) {
+                        if (!taskSchedulerConsole || a.at(0).toText() != "taskschd.msc") return Variant();
+                        return Variant(object({}));
+                    }}});
+}
+
 AutomationFactory ScriptedShell::factory() {
     return [this](const std::string& progId) -> ObjectRef {
         calls.push_back("create " + progId);
+        if (progId == "Schedule.Service") {
+            if (!taskScheduler) throw AutomationError("Invalid class string");
+            return object({});
+        }
         if (creationFails) throw AutomationError("OLE error 800401f3");
-        return object({{"NameSpace", [this](const std::vector<Variant>& a) {
+        return object({{"NameSpace",
+                        [this](const std::vector<Variant>& a) {
+                            if (a.at(0).toInteger() == 37) return Variant(systemFolder());
                             if (a.at(0).toInteger() != 3) return Variant();
                             return Variant(folder(controlPanel, "panel"));
+                        }},
+                       {"ShellExecute", [this](const std::vector<Variant>& a) {
+                            shellExecuted.push_back(a.at(0).toText());
+                            return Variant();
                         }}});
     };
 }

@@ -21,6 +21,8 @@ public:
     std::vector<std::string> omitted;          // members no object knows, e.g. "GetFolder"
     std::vector<std::string> nullAnswers;      // calls answered with a null object, e.g. "NameSpace"
     bool creationFails = false;
+    bool taskScheduler = false;  // the Task Scheduler 2.0 service, "Schedule.Service", is there
+    bool taskSchedulerConsole = false;  // and the system folder holds its console, taskschd.msc
 
     std::vector<std::string> calls;  // "Item(2)", "Name", "InvokeVerb(&Open)", ...
     int alive = 0;                   // objects not yet released
@@ -33,6 +35,7 @@ public:
     // "panel 2" is item 2 of the Control Panel, "tasks 0" item 0 of a Scheduled Tasks folder.
     std::vector<std::string> openedFolders;
     std::vector<std::string> invokedOn;
+    std::vector<std::string> shellExecuted;  // the files the shell was asked to open
 
 private:
     using Member = std::function<Variant(const std::vector<Variant>&)>;
@@ -40,6 +43,7 @@ private:
     ObjectRef folder(const std::vector<std::string>& names, const std::string& place);
     ObjectRef items(const std::vector<std::string>& names, const std::string& place);
     ObjectRef item(const std::string& name, const std::string& where);
+    ObjectRef systemFolder();
 };
 
 }  // namespace toravell::testkit

@@ -1,0 +1,112 @@
+#include "app/commands.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "catalogue/cache_index.h"
+#include "forms/application.h"
+#include "platform/console.h"
+#include "transfer/install.h"
+
+namespace toravell {
+
+namespace {
+
+void printLine(const Output& output, Stream stream, const std::string& text) { output(stream, text + kLineEnd); }
+
+std::string withFullStop(std::string text) {
+    if (text.empty() || text.back() != '.') text += '.';
+    return text;
+}
+
+// The listed maps of the working folder's index, in its order; false when there
+// is no readable index.
+bool readListedMaps(std::vector<CachedMap>& maps, const Output& output) {
+    const IndexRead read = readCacheIndex([&] { maps.clear(); },
+                                          [&](std::string_view line) {
+                                              const IndexLine l = examineIndexLine(line);
+                                              if (l.listed) maps.push_back({std::string(l.mapName), std::string(l.key)});
+                                              return true;
+                                          });
+    if (read == IndexRead::Read) return true;
+    printLine(output, Stream::Err, "No maps in your Cache");
+    return false;
+}
+
+}  // namespace
+
+int listMapsCommand(const Output& output) {
+    // Printed only once the read is whole: a read that starts over takes back
+    // what it gave, and printed lines cannot be. Kept in blocks, not one growing
+    // text: copying and faulting in ever larger buffers would cost more than the
+    // listing itself.
+    constexpr std::size_t kBlock = 64 << 10;
+    std::vector<std::string> blocks;
+    const auto add = [&](std::string_view text) {
+        if (blocks.empty() || blocks.back().size() + text.size() > kBlock) blocks.emplace_back().reserve(kBlock);
+        blocks.back().append(text);
+    };
+    const IndexRead read = readCacheIndex([&] { blocks.clear(); },
+                                          [&](std::string_view line) {
+                                              const IndexLine l = examineIndexLine(line);
+                                              if (l.listed) {
+                                                  add(l.mapName);
+                                                  add(kLineEnd);
+                                              }
+                                              return true;
+                                          });
+    if (read != IndexRead::Read) {
+        printLine(output, Stream::Err, "No maps in your Cache");
+        return 1;
+    }
+    for (const std::string& block : blocks) output(Stream::Out, block);
+    return 0;
+}
+
+int installCommand(const CommandLine& command, const Output& output) {
+    std::vector<CachedMap> listed;
+    if (!readListedMaps(listed, output)) return 1;
+
+    std::vector<CachedMap> chosen;
+    std::vector<std::string> missing;
+    if (command.mode == CommandLine::Mode::InstallAll) {
+        chosen = listed;
+    } else {
+        for (const CachedMap& map : listed)
+            if (std::find(command.names.begin(), command.names.end(), map.mapName) != command.names.end())
+                chosen.push_back(map);
+        for (const std::string& name : command.names) {
+            const bool found = std::any_of(listed.begin(), listed.end(), [&](const CachedMap& m) { return m.mapName == name; });
+            if (!found && std::find(missing.begin(), missing.end(), name) == missing.end()) missing.push_back(name);
+        }
+    }
+
+    InstallReport report;
+    try {
+        // A map asked for but not in the index is a failure too: the cache stays.
+        report = installMaps(chosen, command.emptyAfter && missing.empty(), deleteCacheFiles);
+    } catch (const std::exception& e) {
+        printLine(output, Stream::Err, errorBoxText(e.what()));
+        return 1;
+    }
+
+    std::size_t installed = 0;
+    for (const MapOutcome& o : report.outcomes) {
+        if (o.status.ok) {
+            ++installed;
+            printLine(output, Stream::Out, "Installed " + o.mapName + " as " + o.destination);
+        } else {
+            printLine(output, Stream::Out, "Not installed " + o.mapName + ": " + withFullStop(o.status.reason));
+        }
+    }
+    for (const std::string& name : missing) printLine(output, Stream::Out, "Not installed " + name + ": It is not in Cache.ini.");
+    std::string summary = "Installed " + std::to_string(installed) + " of " +
+                          std::to_string(report.outcomes.size() + missing.size()) + " maps.";
+    if (command.emptyAfter) summary += report.emptied ? " The Cache folder was emptied." : " The Cache folder was kept.";
+    printLine(output, Stream::Out, summary);
+    return installed == report.outcomes.size() && missing.empty() ? 0 : 1;
+}
+
+}  // namespace toravell

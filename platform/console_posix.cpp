@@ -1,0 +1,21 @@
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/console.h"
+
+namespace toravell {
+
+const char* const kLineEnd = "\n";
+
+void writeText(Stream stream, std::string_view text) {
+    const int fd = stream == Stream::Out ? STDOUT_FILENO : STDERR_FILENO;
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace toravell

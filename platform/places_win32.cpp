@@ -1,0 +1,24 @@
+#include <windows.h>
+#include <shlobj.h>
+
+#include "platform/places.h"
+
+namespace toravell {
+
+std::vector<std::string> documentsFolders() {
+    // From the shell, not from %USERPROFILE%: users move their Documents folder.
+    char path[MAX_PATH];
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
+    return {path};
+}
+
+std::string programFile() {
+    char path[MAX_PATH * 4];
+    const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (n == 0 || n >= sizeof path) return {};
+    return std::string(path, n);
+}
+
+}  // namespace toravell

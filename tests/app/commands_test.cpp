@@ -1,0 +1,158 @@
+// The command-line modes through the program's own start, on real folders: what
+// they print, where, and the exit code; and that none of them opens a window.
+#include <gtest/gtest.h>
+
+#include "app/toravell.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "program.h"
+
+namespace toravell {
+namespace {
+
+using Strings = std::vector<std::string>;
+using Tree = std::map<std::string, std::string>;
+
+testkit::ScriptedDesktop* shownDesktop = nullptr;
+
+// The desktop, made only when the windows are wanted.
+Desktop& windowsDesktop() {
+    static testkit::ScriptedDesktop desktop;
+    shownDesktop = &desktop;
+    return desktop;
+}
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+class CommandLineRuns : public testkit::WorkingFolder {
+protected:
+    void SetUp() override {
+        shownDesktop = nullptr;
+        write("quillane.zq", absolute("CustomMaps") + "\r\n");
+        write("Cache.ini", "[Cache]\r\nk1=DM-One\r\nk2=Core-Thing\r\nk3=CTF-Two\r\nk4=WAR-Three\r\n");
+        write("k1.uxx", "one");
+        write("k2.uxx", "core");
+        write("k3.uxx", "two");
+        write("k4.uxx", "three");
+    }
+    void TearDown() override { EXPECT_EQ(shownDesktop, nullptr) << "a command-line mode opened the windows"; }
+
+    Outcome run(const Strings& arguments) {
+        Outcome r;
+        r.exitCode = runProgram(arguments, windowsDesktop, [&](Stream stream, std::string_view text) {
+            (stream == Stream::Out ? r.out : r.err).append(text);
+        });
+        return r;
+    }
+    static std::string lines(const Strings& texts) {
+        std::string joined;
+        for (const std::string& t : texts) joined += t + kLineEnd;
+        return joined;
+    }
+    const Tree cache{{"k1.uxx", "one"}, {"k2.uxx", "core"}, {"k3.uxx", "two"}, {"k4.uxx", "three"}};
+    bool cacheKept() const {
+        for (const auto& [name, content] : cache)
+            if (!exists(name)) return false;
+        return exists("Cache.ini");
+    }
+};
+
+TEST_F(CommandLineRuns, ListsTheMapsInIndexOrder) {
+    const Outcome r = run({"--list"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, lines({"DM-One", "CTF-Two", "WAR-Three"}));
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(CommandLineRuns, ListsNothingWithoutAReadableIndex) {
+    std::filesystem::remove(root / "Cache.ini");
+    const Outcome r = run({"--list"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, lines({"No maps in your Cache"}));
+}
+
+TEST_F(CommandLineRuns, WorksInTheCacheFolderItIsGiven) {
+    makeFolder("elsewhere");
+    std::filesystem::current_path(root / "elsewhere");
+    const Outcome r = run({"--cache", root.string(), "--list"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, lines({"DM-One", "CTF-Two", "WAR-Three"}));
+    for (const std::string& notAFolder : {absolute("Cache.ini"), absolute("missing")}) {
+        SCOPED_TRACE(notAFolder);
+        const Outcome bad = run({"--list", "--cache=" + notAFolder});
+        EXPECT_EQ(bad.exitCode, 2);
+        EXPECT_EQ(bad.out, "");
+        EXPECT_EQ(bad.err, "toravell: " + notAFolder + " is not a folder, so it cannot be the Cache folder." + kLineEnd);
+    }
+}
+
+TEST_F(CommandLineRuns, InstallsEveryMapAndEmptiesTheCacheWhenAsked) {
+    const Outcome r = run({"--install-all", "--empty"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string maps = absolute("CustomMaps") + kFolderSeparator;
+    EXPECT_EQ(r.out, lines({"Installed DM-One as " + maps + "DM-One.ut3", "Installed CTF-Two as " + maps + "CTF-Two.ut3",
+                            "Installed WAR-Three as " + maps + "WAR-Three.ut3",
+                            "Installed 3 of 3 maps. The Cache folder was emptied."}));
+    EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-One.ut3", "one"}, {"CTF-Two.ut3", "two"}, {"WAR-Three.ut3", "three"}}));
+    EXPECT_FALSE(exists("Cache.ini") || exists("k2.uxx"));
+}
+
+TEST_F(CommandLineRuns, ReportsEachMapThatWasNotInstalledAndKeepsTheCache) {
+    std::filesystem::remove(root / "k3.uxx");
+    const Outcome r = run({"--install", "--empty", "CTF-Two", "DM-One", "DM-Nowhere"});
+    EXPECT_EQ(r.exitCode, 1);
+    const std::string maps = absolute("CustomMaps") + kFolderSeparator;
+    const Strings printed = {"Installed DM-One as " + maps + "DM-One.ut3", "Not installed CTF-Two: ",
+                             "Not installed DM-Nowhere: It is not in Cache.ini.",
+                             "Installed 1 of 3 maps. The Cache folder was kept."};
+    // In index order, then the names the index lacks; the copy's reason is the system's.
+    std::size_t at = 0;
+    for (const std::string& line : printed) {
+        const std::size_t found = r.out.find(line, at);
+        EXPECT_NE(found, std::string::npos) << line << " in " << r.out;
+        at = found == std::string::npos ? at : found + line.size();
+    }
+    EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-One.ut3", "one"}}));
+    EXPECT_TRUE(exists("Cache.ini") && exists("k1.uxx") && exists("k4.uxx"));
+}
+
+TEST_F(CommandLineRuns, StopsOnSettingsThatNameNoFolder) {
+    write("quillane.zq", "Click Change and select the Custom Maps folder\r\n");
+    const Outcome r = run({"--install-all", "--empty"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, lines({"No custom maps folder is set. Choose one in Configuration > Options."}));
+    EXPECT_TRUE(cacheKept());
+    std::filesystem::remove(root / "quillane.zq");
+    EXPECT_EQ(run({"--install-all"}).err, lines({"Cannot open file quillane.zq."}));
+}
+
+TEST_F(CommandLineRuns, PrintsHelpVersionAndUsage) {
+    const Outcome help = run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("Usage: toravell"), std::string::npos);
+    const Outcome version = run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("Toravell 1.0.0") + kLineEnd);
+    const Outcome wrong = run({"--list", "--bogus"});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_EQ(wrong.out, "");
+    EXPECT_EQ(wrong.err.rfind(std::string("toravell: unknown option --bogus") + kLineEnd + "Usage: toravell", 0), 0u);
+}
+
+TEST_F(CommandLineRuns, AWindowedStartInAFolderThatIsNoneShowsWhyAndEnds) {
+    EXPECT_EQ(run({"--cache", absolute("missing")}).exitCode, 2);
+    ASSERT_NE(shownDesktop, nullptr);
+    EXPECT_EQ(shownDesktop->boxes, std::vector<testkit::Box>{testkit::errorBox(
+                                       absolute("missing") + " is not a folder, so it cannot be the Cache folder.")});
+    EXPECT_EQ(shownDesktop->events, Strings{"box " + absolute("missing") +
+                                            " is not a folder, so it cannot be the Cache folder."});
+    shownDesktop = nullptr;
+}
+
+}  // namespace
+}  // namespace toravell
