@@ -1,9 +1,11 @@
-// Listing a large Cache.ini against grep -E selecting the same lines, and
-// installing 20 large maps against cp of the same files, measured in one run and
-// printed as ratios. Run it with scripts/bench.
+// Listing a large Cache.ini against grep -E selecting the same lines (in the
+// process, and as whole processes), installing 20 large maps against cp of the
+// same files, and the peak memory of listing huge files against their size:
+// measured in one run and printed as ratios. Run it with scripts/bench.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -63,8 +65,9 @@ void writeLargeIndex(const fs::path& file, int lines) {
     }
 }
 
-// Runs a program with LC_ALL=C added to our environment, its output to a file.
-int runCommand(std::vector<std::string> args, const char* outputFile) {
+// Runs a program with LC_ALL=C added to our environment, its output to a file;
+// its peak memory goes to `usage` when asked for.
+int runCommand(std::vector<std::string> args, const char* outputFile, rusage* usage = nullptr) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (outputFile) posix_spawn_file_actions_addopen(&actions, 1, outputFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -78,7 +81,10 @@ int runCommand(std::vector<std::string> args, const char* outputFile) {
     env.push_back(nullptr);
     pid_t pid = 0;
     int status = -1;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) == 0) waitpid(pid, &status, 0);
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) == 0) {
+        rusage ignored{};
+        wait4(pid, &status, 0, usage != nullptr ? usage : &ignored);
+    }
     posix_spawn_file_actions_destroy(&actions);
     return status;
 }
@@ -187,6 +193,80 @@ std::pair<double, double> installAgainstCp(int rounds) {
     return {median(install), median(copy)};
 }
 
+// `toravell --list` and grep as whole processes, as a user waits for each, in
+// pairs whose order alternates; the median of the pairs' ratios.
+double listProcessAgainstGrep(int pairs) {
+    prepareIndexFolder();
+    fs::current_path(benchRoot() / "index");
+    const std::string out = (benchRoot() / "list.out").string();
+    std::vector<double> ratios;
+    for (int pair = 0; pair < pairs; ++pair) {
+        double list = 0, grep = 0;
+        auto timeList = [&] { list = secondsOf([&] { runCommand({TORAVELL_PROGRAM_FILE, "--list"}, out.c_str()); }); };
+        auto timeGrep = [&] {
+            grep = secondsOf([&] { runCommand({"grep", "-E", "=(DM|WAR|CTF|VCTF)-", "Cache.ini"}, out.c_str()); });
+        };
+        if (pair % 2 == 0) {
+            timeList();
+            timeGrep();
+        } else {
+            timeGrep();
+            timeList();
+        }
+        ratios.push_back(list / grep);
+    }
+    return median(ratios);
+}
+
+// Files far above any real size: a realistic index, one of bare line ends, and
+// a settings file of bare line ends; each listed by a fresh process, whose peak
+// memory is set against the file's size.
+void memoryAgainstSize() {
+    constexpr std::uintmax_t kBig = 200u << 20;
+    struct Case {
+        const char* what;
+        const char* folder;
+        std::function<void(const fs::path&)> make;
+        double target;
+    };
+    const Case cases[] = {
+        {"a realistic 200 MB Cache.ini", "memory-index",
+         [](const fs::path& f) {
+             writeLargeIndex(f / "Cache.ini", static_cast<int>(kBig / 46));
+             std::ofstream(f / "quillane.zq", std::ios::binary) << "/nowhere\r\n";
+         },
+         2.0},
+        {"200 MB of line ends in Cache.ini", "memory-line-ends",
+         [](const fs::path& f) {
+             std::ofstream(f / "Cache.ini", std::ios::binary) << std::string(kBig, '\n');
+             std::ofstream(f / "quillane.zq", std::ios::binary) << "/nowhere\r\n";
+         },
+         1.2},
+        {"100 MB of line ends in quillane.zq", "memory-settings",
+         [](const fs::path& f) {
+             std::ofstream(f / "Cache.ini", std::ios::binary) << "a=DM-A\r\n";
+             std::ofstream(f / "quillane.zq", std::ios::binary) << std::string(kBig / 2, '\n');
+         },
+         1.2},
+    };
+    for (const Case& c : cases) {
+        const fs::path folder = benchRoot() / c.folder;
+        if (!fs::exists(folder)) {
+            fs::create_directories(folder);
+            c.make(folder);
+        }
+        std::uintmax_t size = 0;
+        for (const char* name : {"Cache.ini", "quillane.zq"}) size = std::max(size, fs::file_size(folder / name));
+        rusage usage{};
+        const std::string out = (benchRoot() / "probe.out").string();
+        runCommand({TORAVELL_MEMORY_PROBE, folder.string()}, out.c_str(), &usage);
+        const double peak = static_cast<double>(usage.ru_maxrss) * 1024;
+        std::printf("  peak memory listing %s: %.0f MB, %.2f x its size (target <= %.1f)\n", c.what, peak / 1e6,
+                    peak / static_cast<double>(size), c.target);
+        fs::remove_all(folder);
+    }
+}
+
 // Interleaved and repeated, so a slow moment of the machine hits both sides.
 BENCHMARK(BM_ListCachedMaps)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_GrepSameLines)->Unit(benchmark::kMillisecond)->Repetitions(5);
@@ -215,6 +295,10 @@ int main(int argc, char** argv) {
         std::printf("  ListCachedMaps, %d lines: %.1f ms; grep -E: %.1f ms; ratio %.2f (target <= 1.5)\n",
                     kIndexLines, m["BM_ListCachedMaps"], m["BM_GrepSameLines"],
                     m["BM_ListCachedMaps"] / m["BM_GrepSameLines"]);
+    std::printf("  toravell --list, %d lines, as a whole process / grep -E as a whole process: %.2f "
+                "(median of 21 pairs; target <= 1.5)\n",
+                kIndexLines, listProcessAgainstGrep(21));
+    memoryAgainstSize();
     const auto [install, cp] = installAgainstCp(9);
     std::printf("  install of %d ticked maps of 50 MB: %.0f ms; cp of the same files: %.0f ms (medians of 9 rounds)\n"
                 "  install throughput / cp throughput: %.2f (target >= 0.9)\n",
