@@ -27,6 +27,13 @@ bool enterCacheFolder(const CommandLine& command) {
     return true;
 }
 
+// The usage text with the system's line ends.
+std::string usage() {
+    std::string text;
+    for (char c : usageText()) c == '\n' ? text += kLineEnd : text += c;
+    return text;
+}
+
 }  // namespace
 
 int runProgram(const std::vector<std::string>& arguments, Desktop& (*desktop)(), const Output& output) {
@@ -34,9 +41,9 @@ int runProgram(const std::vector<std::string>& arguments, Desktop& (*desktop)(),
     const CommandLine command = parseCommandLine(arguments);
     switch (command.mode) {
         case Mode::Wrong:
-            output(Stream::Err, "toravell: " + command.problem + kLineEnd + usageText());
+            output(Stream::Err, "toravell: " + command.problem + kLineEnd + usage());
             return 2;
-        case Mode::Help: output(Stream::Out, usageText()); return 0;
+        case Mode::Help: output(Stream::Out, usage()); return 0;
         case Mode::Version: output(Stream::Out, std::string(kTitle) + " " TORAVELL_VERSION + kLineEnd); return 0;
         default: break;
     }

@@ -1,26 +1,20 @@
 // Starts the program headless in a Cache folder, as the windows would start
-// (the settings file read, Cache.ini listed into the map list), and ends. The
-// benchmark runs it as a child and reads the child's peak memory.
+// (the settings file read, Cache.ini listed into the map list), and prints the
+// number of maps listed and its peak memory in KiB. The high-water mark of its
+// own address space: a spawned child's rusage also counts its parent's memory
+// from before the exec.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "app/tform1.h"
 #include "app/toravell.h"
 #include "forms/application.h"
+#include "quiet_desktop.h"
 
 using namespace toravell;
 
-namespace {
-class QuietDesktop : public Desktop {
-public:
-    void realize(Form&) override {}
-    void runLoop(Application&) override {}
-    void runModal(Form&) override {}
-    void messageBox(const MessageBoxArgs& args) override { std::fprintf(stderr, "%s\n", args.text.c_str()); }
-    std::optional<std::string> browseForFolder(const FolderBrowserArgs&) override { return std::nullopt; }
-    void setBusy(bool) override {}
-};
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -28,9 +22,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::filesystem::current_path(argv[1]);
-    QuietDesktop desktop;
+    bench::QuietDesktop desktop;
     Application app(desktop);
     startToravell(app);
-    std::printf("%zu\n", app.form<TForm1>().CheckListBox4.items().size());
+    std::ifstream status("/proc/self/status");
+    long peak = -1;
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) peak = std::stol(line.substr(6));
+    std::printf("%zu %ld\n", app.form<TForm1>().CheckListBox4.items().size(), peak);
     return 0;
 }

@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 
 #include "app/tform1.h"
 #include "forms/application.h"
+#include "quiet_desktop.h"
 
 extern char** environ;
 
@@ -29,16 +29,7 @@ using namespace toravell;
 
 namespace {
 
-// Boxes go nowhere: the benchmark has no one to close them.
-class QuietDesktop : public Desktop {
-public:
-    void realize(Form&) override {}
-    void runLoop(Application&) override {}
-    void runModal(Form&) override {}
-    void messageBox(const MessageBoxArgs&) override {}
-    std::optional<std::string> browseForFolder(const FolderBrowserArgs&) override { return std::nullopt; }
-    void setBusy(bool) override {}
-};
+using bench::QuietDesktop;
 
 fs::path benchRoot() {
     static const fs::path root = fs::temp_directory_path() / "toravell-bench";
@@ -65,9 +56,8 @@ void writeLargeIndex(const fs::path& file, int lines) {
     }
 }
 
-// Runs a program with LC_ALL=C added to our environment, its output to a file;
-// its peak memory goes to `usage` when asked for.
-int runCommand(std::vector<std::string> args, const char* outputFile, rusage* usage = nullptr) {
+// Runs a program with LC_ALL=C added to our environment, its output to a file.
+int runCommand(std::vector<std::string> args, const char* outputFile) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (outputFile) posix_spawn_file_actions_addopen(&actions, 1, outputFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -81,10 +71,7 @@ int runCommand(std::vector<std::string> args, const char* outputFile, rusage* us
     env.push_back(nullptr);
     pid_t pid = 0;
     int status = -1;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) == 0) {
-        rusage ignored{};
-        wait4(pid, &status, 0, usage != nullptr ? usage : &ignored);
-    }
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) == 0) waitpid(pid, &status, 0);
     posix_spawn_file_actions_destroy(&actions);
     return status;
 }
@@ -257,12 +244,13 @@ void memoryAgainstSize() {
         }
         std::uintmax_t size = 0;
         for (const char* name : {"Cache.ini", "quillane.zq"}) size = std::max(size, fs::file_size(folder / name));
-        rusage usage{};
         const std::string out = (benchRoot() / "probe.out").string();
-        runCommand({TORAVELL_MEMORY_PROBE, folder.string()}, out.c_str(), &usage);
-        const double peak = static_cast<double>(usage.ru_maxrss) * 1024;
-        std::printf("  peak memory listing %s: %.0f MB, %.2f x its size (target <= %.1f)\n", c.what, peak / 1e6,
-                    peak / static_cast<double>(size), c.target);
+        runCommand({TORAVELL_MEMORY_PROBE, folder.string()}, out.c_str());
+        long maps = 0, peakKiB = 0;
+        std::ifstream(out) >> maps >> peakKiB;
+        const double peak = static_cast<double>(peakKiB) * 1024;
+        std::printf("  peak memory listing %s (%ld maps): %.0f MB, %.2f x its size (target <= %.1f)\n", c.what, maps,
+                    peak / 1e6, peak / static_cast<double>(size), c.target);
         fs::remove_all(folder);
     }
 }

@@ -2,6 +2,8 @@
 #include "platform/files.h"
 
 #include <charconv>
+#include <mutex>
+#include <set>
 
 #include "platform/temporary_names.h"
 
@@ -47,6 +49,14 @@ std::optional<std::uint64_t> takeNumber(std::string_view& text) {
     return n;
 }
 }  // namespace
+
+bool firstVisit(const std::string& folder) {
+    static std::mutex mutex;
+    static std::set<std::string> visited;
+    const std::string absolute = absoluteFolder(folder);
+    std::lock_guard lock(mutex);
+    return visited.insert(absolute.empty() ? folder : absolute).second;
+}
 
 std::string temporaryName(std::string_view tag, std::uint64_t processId, std::uint64_t serial) {
     return std::string(kTemporaryPrefix) + std::string(tag) + std::to_string(processId) + "-" + std::to_string(serial) +

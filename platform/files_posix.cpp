@@ -16,8 +16,6 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 
@@ -159,11 +157,7 @@ bool processIsGone(std::uint64_t pid) {
 // Removes the temporary files that killed runs of ours left in a folder, once
 // per folder and run: a run that is gone cannot leave new ones.
 void removeStaleTemporaries(const std::string& folder) {
-    static std::mutex mutex;
-    static std::set<std::string> cleaned;
-    std::lock_guard lock(mutex);
-    const std::string absolute = absoluteFolder(folder);
-    if (!cleaned.insert(absolute.empty() ? folder : absolute).second) return;
+    if (!firstVisit(folder)) return;
     for (const std::string& entry : folderEntries(folder.c_str())) {
         const std::optional<std::uint64_t> owner = temporaryOwner(entry, kTemporaryTag);
         if (!owner || !processIsGone(*owner)) continue;

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <string>
 
 #include "platform/files.h"
@@ -127,11 +125,7 @@ bool processIsGone(std::uint64_t pid) {
 // Removes the temporary files that killed runs of ours left in a folder, once
 // per folder and run: a run that is gone cannot leave new ones.
 void removeStaleTemporaries(const std::string& folder) {
-    static std::mutex mutex;
-    static std::set<std::string> cleaned;
-    std::lock_guard lock(mutex);
-    const std::string absolute = absoluteFolder(folder);
-    if (!cleaned.insert(absolute.empty() ? folder : absolute).second) return;
+    if (!firstVisit(folder)) return;
     WIN32_FIND_DATAA entry{};
     HANDLE search = FindFirstFileA(inFolder(folder, "toravell-*.tmp").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return;

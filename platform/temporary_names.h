@@ -19,6 +19,10 @@ std::string temporaryName(std::string_view tag, std::uint64_t processId, std::ui
 // other name.
 std::optional<std::uint64_t> temporaryOwner(std::string_view name, std::string_view tag);
 
+// True the first time in this run that it is asked about the folder (however
+// its name is spelt): stale temporary files are looked for once per folder.
+bool firstVisit(const std::string& folder);
+
 // This build's tag, and this process's id as our temporary names carry it.
 extern const std::string_view kTemporaryTag;
 std::uint64_t thisProcessId();
