@@ -29,6 +29,6 @@ int main(int argc, char** argv) {
     long peak = -1;
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmHWM:", 0) == 0) peak = std::stol(line.substr(6));
-    std::printf("%zu %ld\n", app.form<TForm1>().CheckListBox4.items().size(), peak);
+    std::printf("%zu %ld\n", app.form<TForm1>().CheckListBox4.count(), peak);
     return 0;
 }

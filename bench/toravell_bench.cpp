@@ -99,7 +99,7 @@ void BM_ListCachedMaps(benchmark::State& state) {
     fs::current_path(benchRoot() / "index");
     Program program;
     for (auto _ : state) benchmark::DoNotOptimize(program.form.ListCachedMaps());
-    state.counters["maps"] = static_cast<double>(program.form.CheckListBox4.items().size());
+    state.counters["maps"] = static_cast<double>(program.form.CheckListBox4.count());
 }
 
 void BM_GrepSameLines(benchmark::State& state) {
@@ -154,7 +154,7 @@ std::pair<double, double> installAgainstCp(int rounds) {
     prepareMapsFolder();
     fs::current_path(benchRoot() / "maps");
     Program program;
-    for (std::size_t k = 0; k < program.form.CheckListBox4.items().size(); ++k) program.form.CheckListBox4.setChecked(k, true);
+    for (std::size_t k = 0; k < program.form.CheckListBox4.count(); ++k) program.form.CheckListBox4.setChecked(k, true);
     std::vector<std::string> cp{"cp"};
     for (int i = 0; i < kMaps; ++i) cp.push_back("m" + std::to_string(i) + ".uxx");
     cp.push_back((benchRoot() / "copied").string());

@@ -4,8 +4,8 @@
 
 namespace toravell {
 
-void ListBox::add(std::string text) {
-    items_.push_back(std::move(text));
+void ListBox::add(std::string_view text) {
+    items_.push_back(text);
     ++revision_;
 }
 
@@ -14,33 +14,35 @@ void ListBox::clear() {
     ++revision_;
 }
 
-const std::string& ListBox::item(std::size_t k) const {
+std::string_view ListBox::item(std::size_t k) const {
     if (k >= items_.size()) throw listIndexError(static_cast<long long>(k));
     return items_[k];
 }
 
-void CheckListBox::add(std::string text) {
-    items_.push_back({std::move(text), false});
+void CheckListBox::add(std::string_view text) {
+    texts_.push_back(text);
+    ticks_.push_back(false);
     ++revision_;
 }
 
 void CheckListBox::clear() {
-    items_.clear();
+    texts_.clear();
+    ticks_.clear();
     checkedCount_ = 0;
     ++revision_;
 }
 
 void CheckListBox::setChecked(std::size_t k, bool checked) {
-    if (k >= items_.size()) throw listIndexError(static_cast<long long>(k));
-    if (items_[k].checked == checked) return;
-    items_[k].checked = checked;
+    if (k >= count()) throw listIndexError(static_cast<long long>(k));
+    if (ticks_[k] == checked) return;
+    ticks_[k] = checked;
     checked ? ++checkedCount_ : --checkedCount_;
     ++tickRevision_;
 }
 
-const CheckItem& CheckListBox::item(std::size_t k) const {
-    if (k >= items_.size()) throw listIndexError(static_cast<long long>(k));
-    return items_[k];
+CheckItem CheckListBox::item(std::size_t k) const {
+    if (k >= count()) throw listIndexError(static_cast<long long>(k));
+    return {texts_[k], ticks_[k]};
 }
 
 }  // namespace toravell

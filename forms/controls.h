@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace toravell {
@@ -94,6 +96,55 @@ public:
     bool checked = false;
 };
 
+// Many short texts in one buffer: a list of tens of thousands of maps takes a
+// few allocations, not one per item, and so little more memory than its texts.
+class TextList {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::string_view;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = std::string_view;
+        const_iterator(const TextList* list, std::size_t k) : list_(list), k_(k) {}
+        std::string_view operator*() const { return (*list_)[k_]; }
+        const_iterator& operator++() {
+            ++k_;
+            return *this;
+        }
+        const_iterator operator++(int) { return {list_, k_++}; }
+        bool operator==(const const_iterator&) const = default;
+
+    private:
+        const TextList* list_;
+        std::size_t k_;
+    };
+
+    std::size_t size() const { return ends_.size(); }
+    bool empty() const { return ends_.empty(); }
+    // Text k; k must be below size().
+    std::string_view operator[](std::size_t k) const {
+        const std::size_t begin = k == 0 ? 0 : ends_[k - 1];
+        return std::string_view(bytes_).substr(begin, ends_[k] - begin);
+    }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+    void push_back(std::string_view text) {
+        bytes_.append(text);
+        ends_.push_back(bytes_.size());
+    }
+    void clear() {
+        bytes_.clear();
+        ends_.clear();
+    }
+    bool operator==(const TextList&) const = default;
+
+private:
+    std::string bytes_;
+    std::vector<std::size_t> ends_;  // where each text ends in bytes_
+};
+
 // A plain list. Its items change only through add and clear, which count the
 // change: a front end compares the revision and copies only what changed, so
 // one event costs the same with ten items or a hundred thousand.
@@ -102,21 +153,22 @@ public:
     ListBox() : Control(ControlKind::ListBox) {}
     int itemHeight = 16;
 
-    const std::vector<std::string>& items() const { return items_; }
-    void add(std::string text);
+    const TextList& items() const { return items_; }
+    void add(std::string_view text);
     void clear();
     // Item k; past the end raises the list-index error, as a string list does.
-    const std::string& item(std::size_t k) const;
+    std::string_view item(std::size_t k) const;
     // Grows whenever the items change.
     std::uint64_t revision() const { return revision_; }
 
 private:
-    std::vector<std::string> items_;
+    TextList items_;
     std::uint64_t revision_ = 0;
 };
 
+// One item of a tick list, as read: it points into the list.
 struct CheckItem {
-    std::string text;
+    std::string_view text;
     bool checked = false;
 };
 
@@ -128,13 +180,14 @@ public:
     CheckListBox() : Control(ControlKind::CheckListBox) {}
     int itemHeight = 16;
 
-    const std::vector<CheckItem>& items() const { return items_; }
-    void add(std::string text);
+    std::size_t count() const { return texts_.size(); }
+    const TextList& texts() const { return texts_; }
+    void add(std::string_view text);
     void clear();
     // Ticks or unticks item k; past the end raises the list-index error.
     void setChecked(std::size_t k, bool checked);
     // Item k; past the end raises the list-index error.
-    const CheckItem& item(std::size_t k) const;
+    CheckItem item(std::size_t k) const;
     std::size_t checkedCount() const { return checkedCount_; }
 
     // Grows whenever the items are replaced (texts and count).
@@ -143,7 +196,8 @@ public:
     std::uint64_t tickRevision() const { return tickRevision_; }
 
 private:
-    std::vector<CheckItem> items_;
+    TextList texts_;
+    std::vector<bool> ticks_;
     std::size_t checkedCount_ = 0;
     std::uint64_t revision_ = 0;
     std::uint64_t tickRevision_ = 0;

@@ -23,7 +23,7 @@ public:
     AutomationSession& operator=(const AutomationSession&) = delete;
 
 private:
-    bool initialised_ = false;
+    [[maybe_unused]] bool initialised_ = false;  // used where there is COM
 };
 
 // A failed automation call, with the text the user sees.

@@ -42,10 +42,12 @@ protected:
 
     std::vector<std::string> mapList() const {
         std::vector<std::string> texts;
-        for (const CheckItem& item : form1().CheckListBox4.items()) texts.push_back(item.text);
+        for (std::string_view text : form1().CheckListBox4.texts()) texts.emplace_back(text);
         return texts;
     }
-    std::vector<std::string> keyList() const { return form1().ListBox9.items(); }
+    std::vector<std::string> keyList() const {
+        return {form1().ListBox9.items().begin(), form1().ListBox9.items().end()};
+    }
 
 private:
     std::unique_ptr<Program> program_;

@@ -66,7 +66,7 @@ void User::click(Control& control) {
 
 void User::tick(CheckListBox& list, std::size_t k) {
     ASSERT_TRUE(list.showing() && list.enabledOnScreen()) << list.name << " cannot be ticked";
-    ASSERT_LT(k, list.items().size());
+    ASSERT_LT(k, list.count());
     list.setChecked(k, !list.item(k).checked);
     app_.handleEvent(list.onClick);
 }

@@ -11,8 +11,9 @@ void TForm1::BitBtn1Click() {
     {
         BusyCursor busy(app());
         std::vector<CachedMap> ticked;
-        for (std::size_t k = 0; k < CheckListBox4.items().size(); ++k) {
-            if (CheckListBox4.item(k).checked) ticked.push_back({CheckListBox4.item(k).text, ListBox9.item(k)});
+        for (std::size_t k = 0; k < CheckListBox4.count(); ++k) {
+            if (CheckListBox4.item(k).checked)
+                ticked.push_back({std::string(CheckListBox4.item(k).text), std::string(ListBox9.item(k))});
         }
         report = installMaps(ticked, CheckBox2.checked, [this] { EmptyCacheFolder(); });
     }

@@ -201,7 +201,8 @@ void RowList::drawRow(std::size_t row, int X, int Y, int W) const {
     }
     fl_font(textFace_, textSize_);
     fl_color(ink);
-    fl_draw(source_.rowText(row).c_str(), textX, Y + (H - fl_height()) / 2 + fl_height() - fl_descent());
+    const std::string_view text = source_.rowText(row);
+    fl_draw(text.data(), static_cast<int>(text.size()), textX, Y + (H - fl_height()) / 2 + fl_height() - fl_descent());
     if (Fl::focus() == this && row == current_) {
         fl_color(FL_FOREGROUND_COLOR);
         fl_line_style(FL_DOT);

@@ -9,7 +9,7 @@
 
 #include <cstddef>
 #include <optional>
-#include <string>
+#include <string_view>
 
 namespace toravell {
 
@@ -18,7 +18,7 @@ class RowSource {
 public:
     virtual ~RowSource() = default;
     virtual std::size_t rowCount() const = 0;
-    virtual const std::string& rowText(std::size_t row) const = 0;
+    virtual std::string_view rowText(std::size_t row) const = 0;
     virtual bool rowTicked(std::size_t row) const = 0;
     // A mouse press on the list: on a row, or on no row (below the last).
     virtual void pressed(std::optional<std::size_t> row) = 0;

@@ -449,7 +449,7 @@ public:
     }
 
     std::size_t rowCount() const override { return m_.items().size(); }
-    const std::string& rowText(std::size_t row) const override { return m_.item(row); }
+    std::string_view rowText(std::size_t row) const override { return m_.item(row); }
     bool rowTicked(std::size_t) const override { return false; }
     void pressed(std::optional<std::size_t>) override { click(); }
     void spacePressed(std::size_t) override {}
@@ -468,8 +468,8 @@ public:
         syncRows(m_.revision(), m_.tickRevision());
     }
 
-    std::size_t rowCount() const override { return m_.items().size(); }
-    const std::string& rowText(std::size_t row) const override { return m_.item(row).text; }
+    std::size_t rowCount() const override { return m_.count(); }
+    std::string_view rowText(std::size_t row) const override { return m_.item(row).text; }
     bool rowTicked(std::size_t row) const override { return m_.item(row).checked; }
     // A press on a row ticks or unticks it; any press is the list's click.
     void pressed(std::optional<std::size_t> row) override {

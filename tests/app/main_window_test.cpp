@@ -29,7 +29,7 @@ protected:
 
 Strings texts(const CheckListBox& list) {
     Strings result;
-    for (const CheckItem& item : list.items()) result.push_back(item.text);
+    for (std::string_view text : list.texts()) result.emplace_back(text);
     return result;
 }
 

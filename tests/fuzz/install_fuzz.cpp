@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Application app(desktop);
         startToravell(app);
         TForm1& form = app.form<TForm1>();
-        check(form.CheckListBox4.items().size() == listed.size());
+        check(form.CheckListBox4.count() == listed.size());
         for (std::size_t k = 0; k < listed.size(); ++k) check(form.CheckListBox4.item(k).text == listed[k].map);
         form.CheckBox2.checked = true;
         for (std::size_t k = 0; k < listed.size(); ++k) form.CheckListBox4.setChecked(k, true);

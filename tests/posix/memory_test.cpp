@@ -39,7 +39,7 @@ TEST_F(Memory, ReadsHugeFilesOfLineEndsWithinAFixedAllowance) {
         ::setrlimit(RLIMIT_AS, &cap);
         try {
             testkit::Program program;
-            const bool ok = program.desktop.boxes.empty() && program.form1().CheckListBox4.items().empty() &&
+            const bool ok = program.desktop.boxes.empty() && program.form1().CheckListBox4.count() == 0 &&
                             program.form2().Edit1.text.empty();
             ::_exit(ok ? 0 : 1);
         } catch (...) {
