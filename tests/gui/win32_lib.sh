@@ -5,7 +5,7 @@
 # a fresh temporary Cache folder, and the build's GUI Wine prefix, whose programs
 # all run inside one Wine virtual desktop filling the screen: Windows screen
 # coordinates are then X root coordinates, and the title bars are Windows'.
-# Real input comes from xdotool; gui_probe only reads what the windows show.
+# Real input comes from xdotool; win32_gui_probe only reads what the windows show.
 # Everything started here is ended by its own process id.
 
 set -euo pipefail

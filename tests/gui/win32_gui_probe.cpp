@@ -1,6 +1,7 @@
-// A console helper for the GUI tests: it reads what another program's windows
-// show (places, texts, ticks, focus) so a test script can aim real mouse and
-// keyboard input and check the outcome. It never clicks or types itself.
+// A console helper for the Win32 GUI tests (win32_gui_probe.exe): it reads what
+// another program's windows show (places, texts, ticks, focus) so a test script
+// can aim real mouse and keyboard input and check the outcome. It never clicks or
+// types itself.
 //
 //   gui_probe wait TITLE [SECONDS]       a shown window of that title: "left top right bottom
 //                                        x y width height" (window rect, then the client area
