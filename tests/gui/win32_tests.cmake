@@ -15,3 +15,15 @@ foreach(test install config schedule folder empty dpi)
   # One at a time: they share the build's GUI Wine prefix, whose server serves one display.
   set_tests_properties(gui_win32_${test} PROPERTIES LABELS gui TIMEOUT 240 RUN_SERIAL TRUE)
 endforeach()
+
+# The front end's own tests: its windows in the test's process, driven by messages.
+find_package(GTest QUIET)
+add_executable(win32_front_end_tests ${CMAKE_CURRENT_LIST_DIR}/win32_front_end_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/toravell.rc)
+target_compile_definitions(win32_front_end_tests PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
+target_link_libraries(win32_front_end_tests PRIVATE ui_win32 GTest::gtest_main)
+set_target_properties(win32_front_end_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/gui)
+add_test(NAME gui_win32_front_end
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/win32_front_end.sh
+          $<TARGET_FILE:win32_front_end_tests> ${CMAKE_BINARY_DIR} $<TARGET_FILE:win32_gui_probe>)
+set_tests_properties(gui_win32_front_end PROPERTIES LABELS gui TIMEOUT 240 RUN_SERIAL TRUE)
