@@ -8,6 +8,8 @@
 
 #include "forms/application.h"
 #include "ui_win32/desktop.h"
+#include "ui_win32/drawing.h"
+#include "ui_win32/lists.h"
 #include "ui_win32/pictures.h"
 
 namespace toravell {
@@ -56,6 +58,8 @@ std::vector<int> tabKey(const Control& c) {
 
 bool isArrow(WPARAM key) { return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN; }
 
+bool isList(const Control& c) { return c.kind == ControlKind::ListBox || c.kind == ControlKind::CheckListBox; }
+
 }  // namespace
 
 FormWindow::FormWindow(Form& form, Win32Desktop& desktop, HWND owner, const Metrics& m)
@@ -96,8 +100,8 @@ FormWindow::FormWindow(Form& form, Win32Desktop& desktop, HWND owner, const Metr
         auto w = std::make_unique<Widget>(*form.controls[k]);
         w->id = kFirstControlId + static_cast<int>(k);
         createWidget(*w, hwnd_, m);
-        if (w->model.kind == ControlKind::CheckListBox && w->hwnd != nullptr)
-            SetWindowSubclass(w->hwnd, &FormWindow::tickListProc, static_cast<UINT_PTR>(w->id),
+        if (isList(w->model) && w->hwnd != nullptr)
+            SetWindowSubclass(w->hwnd, &FormWindow::listProc, static_cast<UINT_PTR>(w->id),
                               reinterpret_cast<DWORD_PTR>(this));
         widgets_.push_back(std::move(w));
     }
@@ -110,8 +114,8 @@ FormWindow::~FormWindow() {
     // window goes away.
     SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
     for (const auto& w : widgets_)
-        if (w->model.kind == ControlKind::CheckListBox && w->hwnd != nullptr)
-            RemoveWindowSubclass(w->hwnd, &FormWindow::tickListProc, static_cast<UINT_PTR>(w->id));
+        if (isList(w->model) && w->hwnd != nullptr)
+            RemoveWindowSubclass(w->hwnd, &FormWindow::listProc, static_cast<UINT_PTR>(w->id));
     DestroyWindow(hwnd_);
 }
 
@@ -291,8 +295,10 @@ void FormWindow::command(WPARAM wParam, LPARAM lParam) {
             if (code == BN_CLICKED) run(c.onClick);
             break;
         case ControlKind::CheckBox:
-            if (code == BN_CLICKED) {
-                static_cast<CheckBox&>(c).checked = SendMessageA(w->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
+            // An owner-drawn button reports the second click of a double click apart.
+            if (code == BN_CLICKED || code == BN_DOUBLECLICKED) {
+                auto& box = static_cast<CheckBox&>(c);
+                box.checked = !box.checked;
                 run(c.onClick);
             }
             break;
@@ -316,7 +322,7 @@ void FormWindow::command(WPARAM wParam, LPARAM lParam) {
             }
             break;
         case ControlKind::GroupBox:
-        case ControlKind::CheckListBox:  // its clicks come through tickListProc
+        case ControlKind::CheckListBox:  // its clicks come through listProc
         case ControlKind::RichEdit:
             break;
     }
@@ -340,17 +346,20 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             command(wParam, lParam);
             return 0;
         case kTickListClicked:
-            if (Widget* w = widgetOf(static_cast<int>(wParam)); w != nullptr && w->model.kind == ControlKind::CheckListBox) {
-                readTicks(*w);
+            if (Widget* w = widgetOf(static_cast<int>(wParam)); w != nullptr && w->model.kind == ControlKind::CheckListBox)
                 run(w->model.onClick);
-            }
             return 0;
         case WM_DRAWITEM: {
             const auto& d = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             Widget* w = widgetOf(static_cast<int>(d.CtlID));
             if (w == nullptr) break;
-            if (w->model.kind == ControlKind::BitBtn) drawPictureButton(*w, d, metrics_);
-            if (w->model.kind == ControlKind::CheckListBox) drawTickItem(*w, d, metrics_);
+            switch (w->model.kind) {
+                case ControlKind::BitBtn: drawPictureButton(*w, d, metrics_); break;
+                case ControlKind::CheckBox: drawTickBox(*w, d, metrics_); break;
+                case ControlKind::ListBox:
+                case ControlKind::CheckListBox: drawListItem(*w, d, metrics_); break;
+                default: break;
+            }
             return TRUE;
         }
         case WM_CTLCOLORSTATIC:
@@ -404,15 +413,19 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK FormWindow::tickListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                          DWORD_PTR data) {
+LRESULT CALLBACK FormWindow::listProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                      DWORD_PTR data) {
     auto* self = reinterpret_cast<FormWindow*>(data);
+    Widget* w = self->widgetOf(static_cast<int>(id));
+    if (w == nullptr) return DefSubclassProc(hwnd, message, wParam, lParam);
+    LRESULT answer = 0;
+    if (answerFromModel(*w, message, wParam, lParam, answer)) return answer;
+    if (w->model.kind != ControlKind::CheckListBox) return DefSubclassProc(hwnd, message, wParam, lParam);
     switch (message) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
             const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-            const int k = tickBoxAt(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, self->metrics_);
-            if (k >= 0) toggleTick(hwnd, k);
+            userTick(*w, tickBoxAt(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, self->metrics_));
             self->pressedList_ = static_cast<int>(id);
             return result;
         }
@@ -426,8 +439,7 @@ LRESULT CALLBACK FormWindow::tickListProc(HWND hwnd, UINT message, WPARAM wParam
         }
         case WM_CHAR:
             if (wParam == ' ') {
-                if (SendMessageA(hwnd, LB_GETCOUNT, 0, 0) > 0)
-                    toggleTick(hwnd, static_cast<int>(SendMessageA(hwnd, LB_GETCARETINDEX, 0, 0)));
+                userTick(*w, static_cast<int>(SendMessageA(hwnd, LB_GETCARETINDEX, 0, 0)));
                 PostMessageA(self->hwnd_, kTickListClicked, id, 0);
                 return 0;
             }
