@@ -21,6 +21,7 @@
 //   gui_probe menubar TITLE              a screen point on the first item of the menu bar
 //   gui_probe frame TITLE                the frame's parts: "caption sysmenu minimize maximize sizable"
 //   gui_probe owner TITLE                the title of the window that owns it, or nothing
+//   gui_probe active                     the title of the foreground window
 //   gui_probe popup [SECONDS]            the screen rect of the open pop-up menu
 //   gui_probe tooltip [SECONDS]          the text of the tooltip shown (within SECONDS)
 // Exit code 0 on success, 1 when the window or control is not there (in time).
@@ -119,6 +120,11 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     const char* title = argc > 2 ? argv[2] : nullptr;
 
+    if (command == "active") {
+        HWND active = GetForegroundWindow();
+        std::printf("%s\n", active != nullptr ? textOf(active).c_str() : "");
+        return 0;
+    }
     if (command == "popup") {
         HWND menu = waitFor(nullptr, "#32768", argc > 2 ? std::atof(argv[2]) : 5.0);
         if (menu == nullptr) return fail("no pop-up menu", "");

@@ -26,6 +26,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 MAIN="Quorbel by Pellam"
 CONFIG="Configuration"
 BOX="Toravell"
+MAPS_LABEL=101
 MAP_LIST=102
 INSTALL_BUTTON=108
 CLOSE_BUTTON=110
@@ -190,6 +191,32 @@ screenshot() {
   import -window root "$WORK/screen.png"
   convert "$WORK/screen.png" -crop "$((r - l))x$((b - t))+$l+$t" +repage "$out"
   log "screenshot $out"
+}
+
+# The mean length of the dark runs along the rows of a part of the screen: about
+# the width of the letters' strokes there, which bold text has twice as wide.
+stroke_width() { # left top right bottom
+  import -window root "$WORK/strokes.png"
+  convert "$WORK/strokes.png" -crop "$(($3 - $1))x$(($4 - $2))+$1+$2" +repage -colorspace Gray -threshold 50% txt:- |
+    sed -nE 's/^([0-9]+),([0-9]+):.*gray\(([0-9]+)\).*/\1 \2 \3/p' |
+    awk '$2 != row { if (run) { runs++; sum += run } run = 0; row = $2 }
+         $3 == 0 { run++; next }
+         run { runs++; sum += run; run = 0 }
+         END { if (run) { runs++; sum += run }; if (runs) printf "%.2f\n", sum / runs; else print 0 }'
+}
+
+# The tick box's caption is drawn in the form's bold italic font, as the label
+# above the map list is: its strokes are at least 0.8 times as wide.
+expect_bold_caption() {
+  local l t r b label caption glyph=$(((17 * LOG_PIXELS + 48) / 96))
+  read -r l t r b < <(control_rect "$MAIN" "$MAPS_LABEL")
+  label=$(stroke_width "$l" "$t" "$r" "$b")
+  read -r l t r b < <(control_rect "$MAIN" "$EMPTY_AFTER_INSTALL")
+  # Inside the focus rectangle's dots, right of the tick glyph.
+  caption=$(stroke_width $((l + glyph + 2)) $((t + 2)) $((r - 2)) $((b - 2)))
+  awk -v c="$caption" -v l="$label" 'BEGIN { exit !(c >= 0.8 * l) }' ||
+    fail "the tick box's caption is drawn thinner than the form's font: strokes $caption, label's $label"
+  log "ok: tick box caption in the form's font (strokes $caption, label's $label)"
 }
 
 expect_eq() {
