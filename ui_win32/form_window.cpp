@@ -4,7 +4,9 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
+#include <utility>
 
 #include "forms/application.h"
 #include "ui_win32/desktop.h"
@@ -57,6 +59,40 @@ std::vector<int> tabKey(const Control& c) {
 }
 
 bool isArrow(WPARAM key) { return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN; }
+
+// A caption as a menu shows it: an "&" of its own is doubled, else it would mark a mnemonic.
+std::string menuText(const std::string& caption) {
+    std::string text;
+    for (char ch : caption) {
+        text += ch;
+        if (ch == '&') text += '&';
+    }
+    return text;
+}
+
+// The menu bar's texts with an automatic mnemonic each, as the platform's
+// automatic hot keys give them: the first letter or digit of the caption that no
+// caption before it took, so Alt and that key open the menu.
+std::vector<std::string> menuBarTexts(const std::vector<MenuItem>& items) {
+    std::string taken;
+    std::vector<std::string> texts;
+    for (const MenuItem& item : items) {
+        std::string text;
+        bool marked = false;
+        for (char ch : item.caption) {
+            const auto key = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            if (!marked && std::isalnum(static_cast<unsigned char>(ch)) && taken.find(key) == std::string::npos) {
+                text += '&';
+                taken += key;
+                marked = true;
+            }
+            text += ch;
+            if (ch == '&') text += '&';
+        }
+        texts.push_back(std::move(text));
+    }
+    return texts;
+}
 
 bool isList(const Control& c) { return c.kind == ControlKind::ListBox || c.kind == ControlKind::CheckListBox; }
 
@@ -120,32 +156,45 @@ FormWindow::~FormWindow() {
 }
 
 void FormWindow::buildMenu(HMENU menu, std::vector<MenuItem>& items) {
+    const std::vector<std::string> barTexts = menu == menu_ ? menuBarTexts(items) : std::vector<std::string>{};
     for (UINT position = 0; position < items.size(); ++position) {
         MenuItem& item = items[position];
+        const std::string text = menu == menu_ ? barTexts[position] : menuText(item.caption);
         if (item.caption == "-") {
             AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
         } else if (!item.items.empty()) {
             HMENU popup = CreatePopupMenu();
             buildMenu(popup, item.items);
-            AppendMenuA(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), item.caption.c_str());
+            AppendMenuA(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), text.c_str());
         } else {
             const UINT id = kFirstMenuId + static_cast<UINT>(menuEntries_.size());
-            AppendMenuA(menu, MF_STRING, id, item.caption.c_str());
+            AppendMenuA(menu, MF_STRING, id, text.c_str());
         }
-        menuEntries_.push_back({&item, menu, position, item.caption});
+        menuEntries_.push_back({&item, menu, position, text});
     }
 }
 
+std::vector<std::string> FormWindow::menuTexts() const {
+    const std::vector<std::string> barTexts = menuBarTexts(form_.menu);
+    std::vector<std::string> texts;
+    for (const MenuEntry& e : menuEntries_)
+        texts.push_back(e.menu == menu_ ? barTexts[e.position] : menuText(e.item->caption));
+    return texts;
+}
+
 void FormWindow::syncMenu() {
+    if (menuEntries_.empty()) return;
+    const std::vector<std::string> texts = menuTexts();
     bool changed = false;
-    for (MenuEntry& e : menuEntries_) {
-        if (e.item->caption == e.caption || e.caption == "-") continue;
+    for (std::size_t k = 0; k < menuEntries_.size(); ++k) {
+        MenuEntry& e = menuEntries_[k];
+        if (texts[k] == e.text || e.item->caption == "-") continue;
         MENUITEMINFOA info{};
         info.cbSize = sizeof info;
         info.fMask = MIIM_STRING;
-        info.dwTypeData = const_cast<char*>(e.item->caption.c_str());
+        info.dwTypeData = const_cast<char*>(texts[k].c_str());
         SetMenuItemInfoA(e.menu, e.position, TRUE, &info);
-        e.caption = e.item->caption;
+        e.text = texts[k];
         changed = true;
     }
     if (changed) DrawMenuBar(hwnd_);

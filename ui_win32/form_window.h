@@ -42,7 +42,7 @@ private:
         MenuItem* item;
         HMENU menu;  // the menu holding it
         UINT position;
-        std::string caption;  // as last copied
+        std::string text;  // the native text, as last set
     };
 
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -55,6 +55,8 @@ private:
     // Runs one handler through the application, then syncs every form.
     void run(const Handler& handler);
     void buildMenu(HMENU menu, std::vector<MenuItem>& items);
+    // The native text of each menu entry, from the model's captions.
+    std::vector<std::string> menuTexts() const;
     void syncMenu();
     void syncTooltips();
     Widget* widgetOf(int id) const;
