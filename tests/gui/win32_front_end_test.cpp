@@ -167,6 +167,26 @@ const Step kSteps[] = {
          EXPECT_EQ(s.form.Maps.checkedCount(), 1u);
          EXPECT_EQ(s.form.clicks, 1);
      }},
+    {"a click on a tick box at the end of the list", kMapsId,
+     [](Shown& s) {
+         const int last = static_cast<int>(s.form.Maps.items().size()) - 1;
+         SendMessageA(s.list(kMapsId), LB_SETCURSEL, static_cast<WPARAM>(last), 0);
+         const POINT p = s.tickBoxOf(last - 1);
+         s.click(kMapsId, p.x, p.y);
+     },
+     [](Shown& s) {
+         EXPECT_TRUE(s.form.Maps.item(s.form.Maps.items().size() - 2).checked);
+         EXPECT_EQ(s.form.Maps.checkedCount(), 1u);
+     }},
+    {"Space at the end of the list", kMapsId,
+     [](Shown& s) {
+         SendMessageA(s.list(kMapsId), LB_SETCURSEL, s.form.Maps.items().size() - 1, 0);
+         SendMessageA(s.list(kMapsId), WM_CHAR, ' ', 0);
+     },
+     [](Shown& s) {
+         EXPECT_TRUE(s.form.Maps.item(s.form.Maps.items().size() - 1).checked);
+         EXPECT_EQ(s.form.Maps.checkedCount(), 1u);
+     }},
     {"a click on an item's text", kMapsId,
      [](Shown& s) {
          const POINT p = s.tickBoxOf(1);

@@ -112,6 +112,28 @@ make_cache_folder() {
   printf 'Z:%s\r\n' "$(printf '%s' "$CUSTOM_MAPS" | tr / '\\')" >"$CACHE/quillane.zq"
 }
 
+# A Cache folder whose Cache.ini has LINES lines, as a long-playing server visitor
+# has it: maps of the four listed game types among packages, music, textures and
+# other types, a third of them listed (the same every time), and the settings file.
+make_long_cache_folder() { # folder lines
+  mkdir -p "$1"
+  awk -v lines="$2" 'BEGIN {
+    srand(42)
+    n = split("DM- WAR- CTF- VCTF- Engine- UTGame- Music- Tex- Snd- DMX- dm- Mutator", kinds, " ")
+    hex = "0123456789ABCDEF"
+    printf "[Cache]\r\n"
+    for (i = 1; i < lines; i++) {
+      key = ""
+      for (j = 0; j < 32; j++) key = key substr(hex, int(rand() * 16) + 1, 1)
+      printf "%s=%sMap%d\r\n", key, kinds[int(rand() * n) + 1], int(rand() * 100000)
+    }
+  }' >"$1/Cache.ini"
+  printf 'Z:%s\r\n' "$(printf '%s' "$(dirname "$1")/CustomMaps" | tr / '\\')" >"$1/quillane.zq"
+}
+
+# The maps a Cache.ini lists, in order: the names of the four game types.
+listed_maps() { tr -d '\r' <"$1/Cache.ini" | sed -n 's/^[^=]*=\(\(DM\|CTF\|WAR\|VCTF\)-.*\)$/\1/p'; }
+
 start_toravell() {
   (cd "$CACHE" && exec timeout 180 wine "$EXE" </dev/null >"$WORK/toravell.out" 2>&1) &
   APP_PID=$!

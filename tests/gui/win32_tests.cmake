@@ -8,13 +8,19 @@ target_compile_definitions(win32_gui_probe PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
 target_link_libraries(win32_gui_probe PRIVATE user32)
 set_target_properties(win32_gui_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/gui)
 
-foreach(test install config schedule folder empty dpi)
+foreach(test install config schedule folder empty dpi long_list)
   add_test(NAME gui_win32_${test}
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/win32_${test}.sh
             $<TARGET_FILE:toravell> ${CMAKE_BINARY_DIR} $<TARGET_FILE:win32_gui_probe>)
   # One at a time: they share the build's GUI Wine prefix, whose server serves one display.
   set_tests_properties(gui_win32_${test} PROPERTIES LABELS gui TIMEOUT 240 RUN_SERIAL TRUE)
 endforeach()
+# The long list once more on a screen of 144 dots per inch, in the prefix set up for it.
+add_test(NAME gui_win32_long_list_144dpi
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/win32_long_list.sh
+          $<TARGET_FILE:toravell> ${CMAKE_BINARY_DIR} $<TARGET_FILE:win32_gui_probe>)
+set_tests_properties(gui_win32_long_list_144dpi PROPERTIES LABELS gui TIMEOUT 240 RUN_SERIAL TRUE
+  ENVIRONMENT "PREFIX_NAME=wineprefix-gui-144dpi;SCREEN_SIZE=1600x1200;LOG_PIXELS=144")
 
 # The front end's own tests: its windows in the test's process, driven by messages.
 find_package(GTest QUIET)
