@@ -18,10 +18,11 @@ Metrics& metrics() {
 }  // namespace
 
 Win32Desktop::Win32Desktop() {
-    // Common Controls 6 (the manifest asks for it): visual styles and tooltips.
+    // Common Controls 6 (the manifest asks for it): visual styles, and of its
+    // classes only the standard controls and tooltips, which the windows use.
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
-    controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
+    controls.dwICC = ICC_STANDARD_CLASSES | ICC_BAR_CLASSES;
     InitCommonControlsEx(&controls);
 }
 

@@ -13,8 +13,6 @@ namespace toravell {
 
 namespace {
 
-constexpr COLORREF kPaper = RGB(255, 255, 255);  // everything sits on the form's white
-
 // A 32-bit top-down bitmap of its own, to draw on off the screen.
 class Canvas {
 public:
@@ -58,8 +56,8 @@ private:
     std::uint32_t* pixels_ = nullptr;
 };
 
-// Columns [0, used) of `from` averaged into every column of `to`, row by row: each
-// column of `to` takes the share of the source columns it covers.
+// Columns [0, used) of `from` averaged into every column of `to`, row by row:
+// each column of `to` takes the share of the source columns it covers.
 void squeeze(const Canvas& from, int used, const Canvas& to) {
     struct Share {
         int column;
@@ -79,69 +77,90 @@ void squeeze(const Canvas& from, int used, const Canvas& to) {
         const std::uint32_t* in = from.row(y);
         std::uint32_t* out = to.row(y);
         for (int x = 0; x < to.width(); ++x) {
-            double channel[3] = {};
-            for (const Share& s : shares[static_cast<std::size_t>(x)])
-                for (int k = 0; k < 3; ++k) channel[k] += s.weight * ((in[s.column] >> (8 * k)) & 0xFF);
-            std::uint32_t pixel = 0;
-            for (int k = 0; k < 3; ++k)
-                pixel |= static_cast<std::uint32_t>(std::clamp(channel[k] + 0.5, 0.0, 255.0)) << (8 * k);
-            out[x] = pixel;
+            double sum = 0;
+            for (const Share& s : shares[static_cast<std::size_t>(x)]) sum += s.weight * (in[s.column] & 0xFF);
+            out[x] = static_cast<std::uint32_t>(std::clamp(sum + 0.5, 0.0, 255.0));
         }
     }
 }
 
-// The paper's colour as a pixel of a 32-bit bitmap (blue in the low byte).
-std::uint32_t pixelOf(COLORREF c) {
-    return (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (static_cast<std::uint32_t>(GetGValue(c)) << 8) |
-           GetBValue(c);
+// How much of each pixel the text covers, 0 to 255 in the low byte: the text
+// drawn black on white, as it shows on our light faces, its colours averaged (a
+// screen's sub-pixel smoothing colours the edges).
+void toCoverage(const Canvas& c) {
+    for (int y = 0; y < c.height(); ++y) {
+        std::uint32_t* row = c.row(y);
+        for (int x = 0; x < c.width(); ++x)
+            row[x] = 255 - (((row[x] >> 16) & 0xFF) + ((row[x] >> 8) & 0xFF) + (row[x] & 0xFF)) / 3;
+    }
 }
 
 }  // namespace
 
-int drawLine(HDC dc, HFONT font, const std::string& text, const RECT& r, COLORREF ink, COLORREF paper) {
+RECT drawLine(HDC dc, HFONT font, const std::string& text, const RECT& r, COLORREF ink, Align align) {
     const int room = r.right - r.left;
     const int height = r.bottom - r.top;
-    if (room <= 0 || height <= 0 || text.empty()) return 0;
+    if (room <= 0 || height <= 0 || text.empty()) return {r.left, r.top, r.left, r.bottom};
     const UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_NOCLIP;
     HGDIOBJ oldFont = SelectObject(dc, font);
     SIZE size{};
     GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
     if (size.cx <= room) {
+        const int left = align == Align::Left ? r.left : r.left + (room - size.cx) / 2;
+        RECT line{left, r.top, left + size.cx, r.bottom};
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, ink);
-        RECT line = r;
         DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &line, format);
         SelectObject(dc, oldFont);
-        return size.cx;
+        return {left, r.top, left + size.cx, r.bottom};
     }
     SelectObject(dc, oldFont);
 
     // Room to the right for the overhang of a slanted last letter.
     Canvas full(dc, size.cx + height / 2, height);
     Canvas fitted(dc, room, height);
-    if (!full.ok() || !fitted.ok()) return 0;
+    if (!full.ok() || !fitted.ok()) return {r.left, r.top, r.left, r.bottom};
     RECT all{0, 0, full.width(), height};
-    HBRUSH brush = CreateSolidBrush(paper);
-    FillRect(full.dc(), &all, brush);
-    DeleteObject(brush);
+    FillRect(full.dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     SelectObject(full.dc(), font);
     SetBkMode(full.dc(), TRANSPARENT);
-    SetTextColor(full.dc(), ink);
+    SetTextColor(full.dc(), RGB(0, 0, 0));
     DrawTextA(full.dc(), text.c_str(), static_cast<int>(text.size()), &all, format);
     GdiFlush();
+    toCoverage(full);
 
-    // Squeezed from the first column to the last one the text inks.
-    const std::uint32_t blank = pixelOf(paper);
-    int used = full.width();
-    auto columnBlank = [&](int x) {
+    // Squeezed from the first column to the last one the text covers.
+    auto columnEmpty = [&](int x) {
         for (int y = 0; y < height; ++y)
-            if ((full.row(y)[x] & 0xFFFFFFu) != blank) return false;
+            if (full.row(y)[x] != 0) return false;
         return true;
     };
-    while (used > size.cx && columnBlank(used - 1)) --used;
+    int used = full.width();
+    while (used > size.cx && columnEmpty(used - 1)) --used;
     squeeze(full, used, fitted);
-    BitBlt(dc, r.left, r.top, room, height, fitted.dc(), 0, 0, SRCCOPY);
-    return room;
+
+    // The ink laid over what the room shows already.
+    Canvas under(dc, room, height);
+    if (!under.ok()) return {r.left, r.top, r.left, r.bottom};
+    BitBlt(under.dc(), 0, 0, room, height, dc, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    const std::uint32_t inkChannel[3] = {GetBValue(ink), GetGValue(ink), GetRValue(ink)};
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* cover = fitted.row(y);
+        std::uint32_t* pixel = under.row(y);
+        for (int x = 0; x < room; ++x) {
+            const std::uint32_t a = cover[x];
+            if (a == 0) continue;
+            std::uint32_t blended = 0;
+            for (int k = 0; k < 3; ++k) {
+                const std::uint32_t back = (pixel[x] >> (8 * k)) & 0xFF;
+                blended |= ((back * (255 - a) + inkChannel[k] * a + 127) / 255) << (8 * k);
+            }
+            pixel[x] = blended;
+        }
+    }
+    BitBlt(dc, r.left, r.top, room, height, under.dc(), 0, 0, SRCCOPY);
+    return r;
 }
 
 void drawTickGlyph(HWND hwnd, HDC dc, const RECT& box, bool ticked, bool disabled, bool pressed) {
@@ -160,32 +179,62 @@ void drawTickGlyph(HWND hwnd, HDC dc, const RECT& box, bool ticked, bool disable
     }
 }
 
-void drawPictureButton(const Widget& w, const DRAWITEMSTRUCT& d, const Metrics& m) {
+namespace {
+
+struct ButtonState {
+    bool pressed;
+    bool disabled;
+    bool focused;
+};
+
+// A push button's face, themed where the system draws themes; its inside, where
+// the caption or the picture goes, is the rectangle returned.
+RECT drawButtonFace(const DRAWITEMSTRUCT& d, const ButtonState& s) {
     HDC dc = d.hDC;
     RECT r = d.rcItem;
-    const bool pressed = (d.itemState & ODS_SELECTED) != 0;
-    const bool disabled = (d.itemState & ODS_DISABLED) != 0;
-    const bool focused = (d.itemState & ODS_FOCUS) != 0;
-
     if (HTHEME theme = OpenThemeData(d.hwndItem, L"BUTTON")) {
-        const int state = disabled ? PBS_DISABLED : pressed ? PBS_PRESSED : focused ? PBS_DEFAULTED : PBS_NORMAL;
+        const int state = s.disabled ? PBS_DISABLED : s.pressed ? PBS_PRESSED : s.focused ? PBS_DEFAULTED : PBS_NORMAL;
         if (IsThemeBackgroundPartiallyTransparent(theme, BP_PUSHBUTTON, state))
             DrawThemeParentBackground(d.hwndItem, dc, &r);
         DrawThemeBackground(theme, dc, BP_PUSHBUTTON, state, &r, nullptr);
         CloseThemeData(theme);
     } else {
-        DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+        DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (s.pressed ? DFCS_PUSHED : 0));
     }
+    return r;
+}
 
+void drawButtonFocus(const DRAWITEMSTRUCT& d, const ButtonState& s, const Metrics& m) {
+    if (!s.focused || (d.itemState & ODS_NOFOCUSRECT) != 0) return;
+    RECT r = d.rcItem;
+    InflateRect(&r, -m.px(3), -m.px(3));
+    DrawFocusRect(d.hDC, &r);
+}
+
+ButtonState buttonState(const DRAWITEMSTRUCT& d) {
+    return {(d.itemState & ODS_SELECTED) != 0, (d.itemState & ODS_DISABLED) != 0, (d.itemState & ODS_FOCUS) != 0};
+}
+
+}  // namespace
+
+void drawButton(const Widget& w, const DRAWITEMSTRUCT& d, const Metrics& m) {
+    const ButtonState s = buttonState(d);
+    RECT inside = drawButtonFace(d, s);
+    InflateRect(&inside, -m.px(4), 0);
+    if (s.pressed) OffsetRect(&inside, m.px(1), m.px(1));
+    drawLine(d.hDC, w.font, static_cast<const Button&>(w.model).caption, inside,
+             GetSysColor(s.disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT), Align::Centre);
+    drawButtonFocus(d, s, m);
+}
+
+void drawPictureButton(const Widget& w, const DRAWITEMSTRUCT& d, const Metrics& m) {
+    const ButtonState s = buttonState(d);
+    const RECT inside = drawButtonFace(d, s);
     const std::string& id = static_cast<const BitBtn&>(w.model).picture;
-    HBITMAP picture = disabled ? disabledPictureBitmap(id) : pictureBitmap(id);
-    const int shift = pressed ? m.px(1) : 0;
-    drawPicture(dc, picture, r, POINT{shift, shift}, m);
-
-    if (focused && (d.itemState & ODS_NOFOCUSRECT) == 0) {
-        InflateRect(&r, -m.px(3), -m.px(3));
-        DrawFocusRect(dc, &r);
-    }
+    HBITMAP picture = s.disabled ? disabledPictureBitmap(id) : pictureBitmap(id);
+    const int shift = s.pressed ? m.px(1) : 0;
+    drawPicture(d.hDC, picture, inside, POINT{shift, shift}, m);
+    drawButtonFocus(d, s, m);
 }
 
 void drawTickBox(const Widget& w, const DRAWITEMSTRUCT& d, const Metrics& m) {
@@ -201,10 +250,10 @@ void drawTickBox(const Widget& w, const DRAWITEMSTRUCT& d, const Metrics& m) {
 
     // The caption in the control's own font, whatever face stands in for it.
     const RECT caption{glyph.right + m.px(4), r.top, r.right - m.px(3), r.bottom};
-    const int width = drawLine(dc, w.font, box.caption, caption,
-                               GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT), kPaper);
-    if ((d.itemState & ODS_FOCUS) != 0 && (d.itemState & ODS_NOFOCUSRECT) == 0 && width > 0) {
-        RECT focus{caption.left - m.px(1), r.top, caption.left + width + m.px(1), r.bottom};
+    const RECT drawn =
+        drawLine(dc, w.font, box.caption, caption, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT), Align::Left);
+    if ((d.itemState & ODS_FOCUS) != 0 && (d.itemState & ODS_NOFOCUSRECT) == 0 && drawn.right > drawn.left) {
+        RECT focus{drawn.left - m.px(1), r.top, drawn.right + m.px(1), r.bottom};
         DrawFocusRect(dc, &focus);
     }
 }

@@ -1,5 +1,6 @@
-// Owner drawing: the picture button, the tick box, the tick glyph both share with
-// the tick list's rows, and one line of text squeezed into its room.
+// Owner drawing: the push buttons (caption or picture), the tick box, the tick
+// glyph it shares with the tick list's rows, and one line of text squeezed into
+// its room.
 #pragma once
 
 #ifndef NOMINMAX
@@ -13,17 +14,20 @@
 
 namespace toravell {
 
-// WM_DRAWITEM of a picture button and of a tick box.
+// WM_DRAWITEM of a push button, a picture button and a tick box.
+void drawButton(const Widget& w, const DRAWITEMSTRUCT& d, const Metrics& m);
 void drawPictureButton(const Widget& w, const DRAWITEMSTRUCT& d, const Metrics& m);
 void drawTickBox(const Widget& w, const DRAWITEMSTRUCT& d, const Metrics& m);
 
 // A tick box's glyph in `box`, themed where the system draws themes.
 void drawTickGlyph(HWND hwnd, HDC dc, const RECT& box, bool ticked, bool disabled, bool pressed);
 
-// One line of text, left-aligned and centred vertically in `r`, on `paper`. A text
+enum class Align { Left, Centre };
+
+// One line of text in `r`, centred vertically, over what is drawn there. A text
 // wider than `r` is drawn at its full width off the screen and squeezed into `r`,
-// averaging columns, so its strokes keep their weight (a font narrowed by the
-// system loses it). Returns the width the text takes on the screen.
-int drawLine(HDC dc, HFONT font, const std::string& text, const RECT& r, COLORREF ink, COLORREF paper);
+// averaging columns, so its strokes keep their weight (a face narrowed by the
+// system loses it). Returns the part of `r` the text takes.
+RECT drawLine(HDC dc, HFONT font, const std::string& text, const RECT& r, COLORREF ink, Align align);
 
 }  // namespace toravell

@@ -113,11 +113,10 @@ FormWindow::FormWindow(Form& form, Win32Desktop& desktop, HWND owner, const Metr
     caption_ = form.caption;
     hwnd_ = CreateWindowExA(0, kWindowClass, caption_.c_str(), style, m.px(form.left), m.px(form.top), outerSize_.cx,
                             outerSize_.cy, owner, menu_, GetModuleHandleA(nullptr), this);
+    // No icons of the window's own: the title bar, the task bar and Alt+Tab fall
+    // back on the class's, and setting them again costs the start-up a second
+    // conversion of each for the window manager.
     if (hwnd_ == nullptr) return;
-    // The window's own icons too, not only its class's: the task bar and Alt+Tab ask the window.
-    SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(applicationIcon(GetSystemMetrics(SM_CXICON))));
-    SendMessageA(hwnd_, WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(applicationIcon(GetSystemMetrics(SM_CXSMICON))));
 
     // A menu bar that wraps, or a frame drawn otherwise than the system measured,
     // changes the client area: correct the outer size until the client area is
@@ -403,6 +402,7 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             Widget* w = widgetOf(static_cast<int>(d.CtlID));
             if (w == nullptr) break;
             switch (w->model.kind) {
+                case ControlKind::Button: drawButton(*w, d, metrics_); break;
                 case ControlKind::BitBtn: drawPictureButton(*w, d, metrics_); break;
                 case ControlKind::CheckBox: drawTickBox(*w, d, metrics_); break;
                 case ControlKind::ListBox:

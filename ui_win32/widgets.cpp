@@ -33,7 +33,8 @@ NativeKind nativeKind(ControlKind kind) {
         case ControlKind::GroupBox: return {"BUTTON", BS_GROUPBOX, 0};
         case ControlKind::Label: return {"STATIC", SS_LEFT | SS_NOTIFY, 0};
         case ControlKind::Edit: return {"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
-        case ControlKind::Button: return {"BUTTON", BS_PUSHBUTTON, 0};
+        // Owner-drawn, as the tick box, so the caption keeps its font however it fits.
+        case ControlKind::Button: return {"BUTTON", BS_OWNERDRAW, 0};
         case ControlKind::BitBtn: return {"BUTTON", BS_OWNERDRAW, 0};
         // Owner-drawn, so its caption is drawn in its own font (drawTickBox).
         case ControlKind::CheckBox: return {"BUTTON", BS_OWNERDRAW, 0};
@@ -176,16 +177,6 @@ int textWidth(HDC dc, HFONT font, const std::string& text) {
     return r.right - r.left;
 }
 
-// The caption's room inside a captioned control of that width: what the tick
-// box, the button's border or the group box's frame leave.
-int captionRoom(ControlKind kind, int width, const Metrics& m) {
-    switch (kind) {
-        case ControlKind::Button: return width - m.px(8);
-        case ControlKind::GroupBox: return width - m.px(18);
-        default: return width;
-    }
-}
-
 // The width a rich text box's lines have: the box less its sunken edge and
 // margins, and less the scroll bar when the lines are more than it shows.
 int richTextRoom(HFONT font, std::size_t lineCount, const Rect& bounds, const Metrics& m) {
@@ -285,8 +276,6 @@ namespace {
 // The texts whose width decides a control's font or size.
 std::vector<std::string> fittedTexts(const Control& c) {
     switch (c.kind) {
-        case ControlKind::CheckBox: return {static_cast<const CheckBox&>(c).caption};
-        case ControlKind::Button: return {static_cast<const Button&>(c).caption};
         case ControlKind::GroupBox: return {static_cast<const GroupBox&>(c).caption};
         case ControlKind::Label: return {static_cast<const Label&>(c).caption};
         case ControlKind::RichEdit: return static_cast<const RichEdit&>(c).lines;
@@ -313,9 +302,9 @@ void updateFit(Widget& w, const Metrics& m) {
     HFONT font = nativeFont(c.font, m);
     SIZE size{m.px(c.bounds.width), m.px(c.bounds.height)};
     switch (c.kind) {
-        case ControlKind::Button:
         case ControlKind::GroupBox:
-            font = fittingFont(c.font, m, texts, captionRoom(c.kind, size.cx, m));
+            // The room the frame leaves for the caption.
+            font = fittingFont(c.font, m, texts, size.cx - m.px(18));
             break;
         case ControlKind::RichEdit:
             // Its lines were broken by hand to fit the box in the designed face.

@@ -59,6 +59,8 @@ for step in "${tab_steps[@]}"; do
 done
 
 screenshot "$CONFIG" "$BUILD/screenshot-win32-config.png"
+# The Change button's caption, inside its border and focus rectangle.
+expect_form_font "$CONFIG" "$CONFIG_VERSION_LABEL" "$CONFIG_CHANGE" $(((5 * LOG_PIXELS + 48) / 96)) $(((5 * LOG_PIXELS + 48) / 96))
 
 click_control "$CONFIG" "$CONFIG_CLOSE"
 wait_gone "$CONFIG"

@@ -64,6 +64,8 @@ check_controls "$CONFIG" \
   "106 RichEdit1 0 56 393 169" \
   "107 BitBtn1 328 176 57 49"
 screenshot "$CONFIG" "$BUILD/screenshot-win32-config-144dpi.png"
+# The Change button's caption, inside its border and focus rectangle.
+expect_form_font "$CONFIG" "$CONFIG_VERSION_LABEL" "$CONFIG_CHANGE" $(((5 * LOG_PIXELS + 48) / 96)) $(((5 * LOG_PIXELS + 48) / 96))
 click_control "$CONFIG" "$CONFIG_CLOSE"
 wait_gone "$CONFIG"
 click_control "$MAIN" "$CLOSE_BUTTON"

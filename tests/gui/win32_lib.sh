@@ -32,6 +32,7 @@ INSTALL_BUTTON=108
 CLOSE_BUTTON=110
 EMPTY_CACHE_BUTTON=111
 EMPTY_AFTER_INSTALL=109
+CONFIG_VERSION_LABEL=100
 CONFIG_FOLDER_FIELD=101
 CONFIG_CHANGE=102
 CONFIG_CLOSE=103
@@ -227,18 +228,24 @@ stroke_width() { # left top right bottom
          END { if (run) { runs++; sum += run }; if (runs) printf "%.2f\n", sum / runs; else print 0 }'
 }
 
-# The tick box's caption is drawn in the form's bold italic font, as the label
-# above the map list is: its strokes are at least 0.8 times as wide.
-expect_bold_caption() {
-  local l t r b label caption glyph=$(((17 * LOG_PIXELS + 48) / 96))
-  read -r l t r b < <(control_rect "$MAIN" "$MAPS_LABEL")
+# A control's caption is drawn in the form's bold italic font, as a label of the
+# same window is. Squeezed to fit its room, its strokes narrow as much as its
+# letters (to about 0.8); a face narrowed by the system loses its weight and
+# draws them at 0.65 of the label's or less.
+expect_form_font() { # title label-id control-id left-inset inset
+  local l t r b label caption
+  read -r l t r b < <(control_rect "$1" "$2")
   label=$(stroke_width "$l" "$t" "$r" "$b")
-  read -r l t r b < <(control_rect "$MAIN" "$EMPTY_AFTER_INSTALL")
-  # Inside the focus rectangle's dots, right of the tick glyph.
-  caption=$(stroke_width $((l + glyph + 2)) $((t + 2)) $((r - 2)) $((b - 2)))
-  awk -v c="$caption" -v l="$label" 'BEGIN { exit !(c >= 0.8 * l) }' ||
-    fail "the tick box's caption is drawn thinner than the form's font: strokes $caption, label's $label"
-  log "ok: tick box caption in the form's font (strokes $caption, label's $label)"
+  read -r l t r b < <(control_rect "$1" "$3")
+  caption=$(stroke_width $((l + $4)) $((t + $5)) $((r - $5)) $((b - $5)))
+  awk -v c="$caption" -v l="$label" 'BEGIN { exit !(c >= 0.7 * l) }' ||
+    fail "$1: the caption of control $3 is drawn thinner than the form's font: strokes $caption, label's $label"
+  log "ok: $1: caption of control $3 in the form's font (strokes $caption, label's $label)"
+}
+# The tick box's caption, inside its focus rectangle, right of the tick glyph.
+expect_bold_caption() {
+  local inset=$(((3 * LOG_PIXELS + 48) / 96))
+  expect_form_font "$MAIN" "$MAPS_LABEL" "$EMPTY_AFTER_INSTALL" $(((17 * LOG_PIXELS + 48) / 96 + inset)) "$inset"
 }
 
 expect_eq() {
