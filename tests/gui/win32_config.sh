@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Configuration window on the Windows build under Wine, by real input: opened
-# from the menu, modal over the main window, its texts and its tab order, closed
+# from the menu, modal over the main window, its texts (the Change button's in the
+# form's font) and its tab order, closed
 # by its close button; opened from the keyboard too (Alt+C, and F10); then the
 # main window works again and its title bar's close box ends the program.
 # Usage: win32_config.sh TORAVELL_EXE BUILD_DIR PROBE_EXE
@@ -59,8 +60,7 @@ for step in "${tab_steps[@]}"; do
 done
 
 screenshot "$CONFIG" "$BUILD/screenshot-win32-config.png"
-# The Change button's caption, inside its border and focus rectangle.
-expect_form_font "$CONFIG" "$CONFIG_VERSION_LABEL" "$CONFIG_CHANGE" $(((5 * LOG_PIXELS + 48) / 96)) $(((5 * LOG_PIXELS + 48) / 96))
+expect_bold_change
 
 click_control "$CONFIG" "$CONFIG_CLOSE"
 wait_gone "$CONFIG"

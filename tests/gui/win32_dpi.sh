@@ -2,7 +2,7 @@
 # Scaling on the Windows build under Wine: on a screen of 144 dots per inch every
 # designed position and size (96 dots per inch) grows by half, windows and
 # controls alike, a group box's children at the group box's place plus their own;
-# the tick box's caption keeps the form's font.
+# the captions of the tick box and the Change button keep the form's font.
 # Usage: win32_dpi.sh TORAVELL_EXE BUILD_DIR PROBE_EXE
 PREFIX_NAME=wineprefix-gui-144dpi
 SCREEN_SIZE=1600x1200
@@ -64,8 +64,7 @@ check_controls "$CONFIG" \
   "106 RichEdit1 0 56 393 169" \
   "107 BitBtn1 328 176 57 49"
 screenshot "$CONFIG" "$BUILD/screenshot-win32-config-144dpi.png"
-# The Change button's caption, inside its border and focus rectangle.
-expect_form_font "$CONFIG" "$CONFIG_VERSION_LABEL" "$CONFIG_CHANGE" $(((5 * LOG_PIXELS + 48) / 96)) $(((5 * LOG_PIXELS + 48) / 96))
+expect_bold_change
 click_control "$CONFIG" "$CONFIG_CLOSE"
 wait_gone "$CONFIG"
 click_control "$MAIN" "$CLOSE_BUTTON"

@@ -217,7 +217,7 @@ screenshot() {
 }
 
 # The mean length of the dark runs along the rows of a part of the screen: about
-# the width of the letters' strokes there, which bold text has twice as wide.
+# the width of the letters' stems there, which bold text has twice as wide.
 stroke_width() { # left top right bottom
   import -window root "$WORK/strokes.png"
   convert "$WORK/strokes.png" -crop "$(($3 - $1))x$(($4 - $2))+$1+$2" +repage -colorspace Gray -threshold 50% txt:- |
@@ -229,23 +229,30 @@ stroke_width() { # left top right bottom
 }
 
 # A control's caption is drawn in the form's bold italic font, as a label of the
-# same window is. Squeezed to fit its room, its strokes narrow as much as its
-# letters (to about 0.8); a face narrowed by the system loses its weight and
-# draws them at 0.65 of the label's or less.
-expect_form_font() { # title label-id control-id left-inset inset
+# same window is: its stems are at least `least` times as wide as the label's.
+# A caption squeezed to fit narrows its stems as much as its letters; a face
+# narrowed by the system loses its weight too (the tick box: 0.65 of the label's
+# at 96 dpi, 0.57 at 144; squeezed 0.87 and 0.77. The Change button: 0.79 and
+# 0.85; squeezed 0.92 and 0.94).
+expect_form_font() { # title label-id control-id left-inset inset least
   local l t r b label caption
   read -r l t r b < <(control_rect "$1" "$2")
   label=$(stroke_width "$l" "$t" "$r" "$b")
   read -r l t r b < <(control_rect "$1" "$3")
   caption=$(stroke_width $((l + $4)) $((t + $5)) $((r - $5)) $((b - $5)))
-  awk -v c="$caption" -v l="$label" 'BEGIN { exit !(c >= 0.7 * l) }' ||
-    fail "$1: the caption of control $3 is drawn thinner than the form's font: strokes $caption, label's $label"
-  log "ok: $1: caption of control $3 in the form's font (strokes $caption, label's $label)"
+  awk -v c="$caption" -v l="$label" -v least="$6" 'BEGIN { exit !(c >= least * l) }' ||
+    fail "$1: the caption of control $3 is drawn thinner than the form's font: stems $caption, label's $label"
+  log "ok: $1: caption of control $3 in the form's font (stems $caption, label's $label)"
 }
 # The tick box's caption, inside its focus rectangle, right of the tick glyph.
 expect_bold_caption() {
   local inset=$(((3 * LOG_PIXELS + 48) / 96))
-  expect_form_font "$MAIN" "$MAPS_LABEL" "$EMPTY_AFTER_INSTALL" $(((17 * LOG_PIXELS + 48) / 96 + inset)) "$inset"
+  expect_form_font "$MAIN" "$MAPS_LABEL" "$EMPTY_AFTER_INSTALL" $(((17 * LOG_PIXELS + 48) / 96 + inset)) "$inset" 0.7
+}
+# The Change button's caption, inside its border and focus rectangle.
+expect_bold_change() {
+  local inset=$(((5 * LOG_PIXELS + 48) / 96))
+  expect_form_font "$CONFIG" "$CONFIG_VERSION_LABEL" "$CONFIG_CHANGE" "$inset" "$inset" 0.88
 }
 
 expect_eq() {
