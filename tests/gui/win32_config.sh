@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Configuration window on the Windows build under Wine, by real input: opened
-# from the menu, modal over the main window, its texts (the Change button's in the
-# form's font) and its tab order, closed
-# by its close button; opened from the keyboard too (Alt+C, and F10); then the
-# main window works again and its title bar's close box ends the program.
+# from the menu, modal over the main window, its texts (the Change button's in
+# the form's font) and its tab order, closed by its close button; opened from
+# the keyboard too (Alt+C, and F10); then the main window works again and its
+# title bar's close box ends the program.
 # Usage: win32_config.sh TORAVELL_EXE BUILD_DIR PROBE_EXE
 source "$(dirname "$0")/win32_lib.sh"
 
