@@ -1,5 +1,4 @@
 // The system's message box, error box and folder browser.
-#include <objbase.h>
 #include <shlobj.h>
 
 #include "ui_win32/desktop.h"
@@ -27,6 +26,33 @@ LRESULT CALLBACK centreOnActivation(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// The shell's folder browser, loaded the first time it is asked for: shell32
+// and the libraries it brings would otherwise load with the program, which
+// most runs never need.
+struct ShellBrowser {
+    decltype(&SHBrowseForFolderA) browse = nullptr;
+    decltype(&SHGetPathFromIDListA) pathOf = nullptr;
+    decltype(&ILFree) free = nullptr;
+};
+
+template <class F>
+F function(HMODULE module, const char* name) {
+    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+const ShellBrowser& shellBrowser() {
+    static const ShellBrowser shell = [] {
+        ShellBrowser s;
+        if (HMODULE module = LoadLibraryA("shell32.dll")) {
+            s.browse = function<decltype(s.browse)>(module, "SHBrowseForFolderA");
+            s.pathOf = function<decltype(s.pathOf)>(module, "SHGetPathFromIDListA");
+            s.free = function<decltype(s.free)>(module, "ILFree");
+        }
+        return s;
+    }();
+    return shell;
+}
+
 }  // namespace
 
 void showMessageBox(const MessageBoxArgs& args) {
@@ -43,35 +69,27 @@ void showMessageBox(const MessageBoxArgs& args) {
 }
 
 std::optional<std::string> showFolderBrowser(const FolderBrowserArgs& args, HWND owner) {
-    IMalloc* shellMalloc = nullptr;
-    if (FAILED(SHGetMalloc(&shellMalloc)) || shellMalloc == nullptr) return std::nullopt;
-    auto* buffer = static_cast<char*>(shellMalloc->Alloc(MAX_PATH));
-    if (buffer == nullptr) {
-        shellMalloc->Release();
-        return std::nullopt;
-    }
-    buffer[0] = '\0';
-
+    const ShellBrowser& shell = shellBrowser();
+    if (shell.browse == nullptr || shell.pathOf == nullptr || shell.free == nullptr) return std::nullopt;
+    char name[MAX_PATH] = {};
     BROWSEINFOA info{};
     info.hwndOwner = owner;
     info.pidlRoot = nullptr;  // the whole shell namespace, from the desktop down
-    info.pszDisplayName = buffer;
+    info.pszDisplayName = name;
     info.lpszTitle = args.prompt.c_str();
     info.ulFlags = BIF_RETURNONLYFSDIRS;
 
     // A drive without a medium must not put up the system's "insert a disk" box.
     const UINT oldErrorMode = SetErrorMode(SEM_FAILCRITICALERRORS);
-    LPITEMIDLIST picked = SHBrowseForFolderA(&info);
+    LPITEMIDLIST picked = shell.browse(&info);
     SetErrorMode(oldErrorMode);
 
     std::optional<std::string> folder;
     if (picked != nullptr) {
-        SHGetPathFromIDListA(picked, buffer);
-        shellMalloc->Free(picked);
-        folder = std::string(buffer);  // a drive's root keeps its backslash: "C:\"
+        char path[MAX_PATH] = {};
+        if (shell.pathOf(picked, path)) folder = std::string(path);  // a drive's root keeps its backslash: "C:\"
+        shell.free(picked);
     }
-    shellMalloc->Free(buffer);
-    shellMalloc->Release();
     return folder;
 }
 

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 #include "ui_win32/form_window.h"
 
 namespace toravell {
@@ -16,10 +18,11 @@ Metrics& metrics() {
 }  // namespace
 
 Win32Desktop::Win32Desktop() {
-    // Common Controls 6 (the manifest asks for it): visual styles and tooltips.
+    // Common Controls 6 (the manifest asks for it): visual styles, and of its
+    // classes only the standard controls and tooltips, which the windows use.
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
-    controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
+    controls.dwICC = ICC_STANDARD_CLASSES | ICC_BAR_CLASSES;
     InitCommonControlsEx(&controls);
 }
 
@@ -153,11 +156,20 @@ void Win32Desktop::messageBox(const MessageBoxArgs& args) {
 
 std::optional<std::string> Win32Desktop::browseForFolder(const FolderBrowserArgs& args) {
     syncAll();
+    // Owned by the window it is opened from (a modal one over a disabled main
+    // window): the browser disables its owner and enables it again when it closes,
+    // which must not wake a window that a modal one keeps disabled.
     HWND previous = GetActiveWindow();
-    const std::vector<HWND> disabled = disableOthers(nullptr);
-    std::optional<std::string> folder = showFolderBrowser(args, mainWindow());
-    for (HWND h : disabled) EnableWindow(h, TRUE);
-    if (previous != nullptr && IsWindow(previous)) SetActiveWindow(previous);
+    HWND owner = windowOf(previous) != nullptr ? previous : mainWindow();
+    std::vector<std::pair<HWND, bool>> before;
+    for (const auto& w : windows_)
+        if (w->hwnd() != nullptr) before.emplace_back(w->hwnd(), IsWindowEnabled(w->hwnd()) != FALSE);
+    disableOthers(owner);
+    std::optional<std::string> folder = showFolderBrowser(args, owner);
+    // Every window as it was before, the one it was opened from active again.
+    for (const auto& [hwnd, enabled] : before)
+        if (IsWindow(hwnd)) EnableWindow(hwnd, enabled ? TRUE : FALSE);
+    if (previous != nullptr && IsWindow(previous) && IsWindowVisible(previous)) SetActiveWindow(previous);
     return folder;
 }
 

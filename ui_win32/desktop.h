@@ -6,20 +6,27 @@
 //      area below the menu bar, border icons, white background, font, icon; the
 //      window keeps its designed size (maximising does not grow it); non-main
 //      forms are owned by the main form's window
-//  [x] every control kind: group box, label (sized to its text), edit, button,
-//      picture button (owner-drawn, white drawn transparent, clipped), tick box,
-//      list box, tick list (owner-drawn list box: mouse on the tick box or Space),
-//      rich text (Msftedit, else Riched20)
-//  [x] the main menu; tooltips for controls with a hint; the tab order (Tab,
-//      Shift+Tab and the arrow keys walk it; hidden and disabled controls skipped)
+//  [x] every control kind: group box, label (sized to its text), edit, push button
+//      and tick box (owner-drawn: the caption in the control's font, squeezed to
+//      fit when the face that stands in is wider), picture button (owner-drawn,
+//      white drawn transparent, clipped), list box and tick list (owner-data
+//      lists drawn from the model, copied by revision; a tick by mouse on the tick
+//      box or by Space), rich text (Msftedit, else Riched20)
+//  [x] the main menu, its bar's captions with automatic mnemonics (Alt+C; F10);
+//      tooltips for controls with a hint; the tab order (Tab, Shift+Tab and the
+//      arrow keys walk it; hidden and disabled controls skipped)
 //  [x] positions, sizes and fonts scaled from 96 dots per inch to the system's
 //  [x] a caption too wide for its control in the face the system substituted is
-//      drawn narrowed; the rich text's font is made smaller until its lines fit
+//      squeezed (owner-drawn kinds) or drawn in the face narrowed (group box);
+//      the rich text's font is made smaller until its lines fit
 //  [x] modeless and modal showing; the close box runs Form::Close
-//  [x] message box and error box (task-modal, centred), folder browser, busy cursor
+//  [x] message box and error box (task-modal, centred), folder browser (owned by
+//      the window it opens from, every window left as it was), busy cursor
 // Does not implement:
 //  [ ] per-monitor dots per inch: the manifest asks for the system's, read once
-//  [ ] hot tracking on picture buttons: they show normal, pressed, focused, disabled
+//  [ ] hot tracking on the owner-drawn buttons and tick box: they show normal,
+//      pressed, focused, disabled
+//  [ ] a tick box's state for other programs (BM_GETCHECK): it is owner-drawn
 //  [ ] reading the rich text back: nothing in the program reads it
 //  [ ] a disabled group box's children keep their own look: they are greyed, since
 //      they live on the form's window and are disabled themselves

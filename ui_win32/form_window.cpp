@@ -4,10 +4,14 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
+#include <utility>
 
 #include "forms/application.h"
 #include "ui_win32/desktop.h"
+#include "ui_win32/drawing.h"
+#include "ui_win32/lists.h"
 #include "ui_win32/pictures.h"
 
 namespace toravell {
@@ -56,6 +60,42 @@ std::vector<int> tabKey(const Control& c) {
 
 bool isArrow(WPARAM key) { return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN; }
 
+// A caption as a menu shows it: an "&" of its own is doubled, else it would mark a mnemonic.
+std::string menuText(const std::string& caption) {
+    std::string text;
+    for (char ch : caption) {
+        text += ch;
+        if (ch == '&') text += '&';
+    }
+    return text;
+}
+
+// The menu bar's texts with an automatic mnemonic each, as the platform's
+// automatic hot keys give them: the first letter or digit of the caption that no
+// caption before it took, so Alt and that key open the menu.
+std::vector<std::string> menuBarTexts(const std::vector<MenuItem>& items) {
+    std::string taken;
+    std::vector<std::string> texts;
+    for (const MenuItem& item : items) {
+        std::string text;
+        bool marked = false;
+        for (char ch : item.caption) {
+            const auto key = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            if (!marked && std::isalnum(static_cast<unsigned char>(ch)) && taken.find(key) == std::string::npos) {
+                text += '&';
+                taken += key;
+                marked = true;
+            }
+            text += ch;
+            if (ch == '&') text += '&';
+        }
+        texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+bool isList(const Control& c) { return c.kind == ControlKind::ListBox || c.kind == ControlKind::CheckListBox; }
+
 }  // namespace
 
 FormWindow::FormWindow(Form& form, Win32Desktop& desktop, HWND owner, const Metrics& m)
@@ -73,11 +113,10 @@ FormWindow::FormWindow(Form& form, Win32Desktop& desktop, HWND owner, const Metr
     caption_ = form.caption;
     hwnd_ = CreateWindowExA(0, kWindowClass, caption_.c_str(), style, m.px(form.left), m.px(form.top), outerSize_.cx,
                             outerSize_.cy, owner, menu_, GetModuleHandleA(nullptr), this);
+    // No icons of the window's own: the title bar, the task bar and Alt+Tab fall
+    // back on the class's, and setting them again costs the start-up a second
+    // conversion of each for the window manager.
     if (hwnd_ == nullptr) return;
-    // The window's own icons too, not only its class's: the task bar and Alt+Tab ask the window.
-    SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(applicationIcon(GetSystemMetrics(SM_CXICON))));
-    SendMessageA(hwnd_, WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(applicationIcon(GetSystemMetrics(SM_CXSMICON))));
 
     // A menu bar that wraps, or a frame drawn otherwise than the system measured,
     // changes the client area: correct the outer size until the client area is
@@ -96,8 +135,8 @@ FormWindow::FormWindow(Form& form, Win32Desktop& desktop, HWND owner, const Metr
         auto w = std::make_unique<Widget>(*form.controls[k]);
         w->id = kFirstControlId + static_cast<int>(k);
         createWidget(*w, hwnd_, m);
-        if (w->model.kind == ControlKind::CheckListBox && w->hwnd != nullptr)
-            SetWindowSubclass(w->hwnd, &FormWindow::tickListProc, static_cast<UINT_PTR>(w->id),
+        if (isList(w->model) && w->hwnd != nullptr)
+            SetWindowSubclass(w->hwnd, &FormWindow::listProc, static_cast<UINT_PTR>(w->id),
                               reinterpret_cast<DWORD_PTR>(this));
         widgets_.push_back(std::move(w));
     }
@@ -110,38 +149,51 @@ FormWindow::~FormWindow() {
     // window goes away.
     SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
     for (const auto& w : widgets_)
-        if (w->model.kind == ControlKind::CheckListBox && w->hwnd != nullptr)
-            RemoveWindowSubclass(w->hwnd, &FormWindow::tickListProc, static_cast<UINT_PTR>(w->id));
+        if (isList(w->model) && w->hwnd != nullptr)
+            RemoveWindowSubclass(w->hwnd, &FormWindow::listProc, static_cast<UINT_PTR>(w->id));
     DestroyWindow(hwnd_);
 }
 
 void FormWindow::buildMenu(HMENU menu, std::vector<MenuItem>& items) {
+    const std::vector<std::string> barTexts = menu == menu_ ? menuBarTexts(items) : std::vector<std::string>{};
     for (UINT position = 0; position < items.size(); ++position) {
         MenuItem& item = items[position];
+        const std::string text = menu == menu_ ? barTexts[position] : menuText(item.caption);
         if (item.caption == "-") {
             AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
         } else if (!item.items.empty()) {
             HMENU popup = CreatePopupMenu();
             buildMenu(popup, item.items);
-            AppendMenuA(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), item.caption.c_str());
+            AppendMenuA(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), text.c_str());
         } else {
             const UINT id = kFirstMenuId + static_cast<UINT>(menuEntries_.size());
-            AppendMenuA(menu, MF_STRING, id, item.caption.c_str());
+            AppendMenuA(menu, MF_STRING, id, text.c_str());
         }
-        menuEntries_.push_back({&item, menu, position, item.caption});
+        menuEntries_.push_back({&item, menu, position, text});
     }
 }
 
+std::vector<std::string> FormWindow::menuTexts() const {
+    const std::vector<std::string> barTexts = menuBarTexts(form_.menu);
+    std::vector<std::string> texts;
+    for (const MenuEntry& e : menuEntries_)
+        texts.push_back(e.menu == menu_ ? barTexts[e.position] : menuText(e.item->caption));
+    return texts;
+}
+
 void FormWindow::syncMenu() {
+    if (menuEntries_.empty()) return;
+    const std::vector<std::string> texts = menuTexts();
     bool changed = false;
-    for (MenuEntry& e : menuEntries_) {
-        if (e.item->caption == e.caption || e.caption == "-") continue;
+    for (std::size_t k = 0; k < menuEntries_.size(); ++k) {
+        MenuEntry& e = menuEntries_[k];
+        if (texts[k] == e.text || e.item->caption == "-") continue;
         MENUITEMINFOA info{};
         info.cbSize = sizeof info;
         info.fMask = MIIM_STRING;
-        info.dwTypeData = const_cast<char*>(e.item->caption.c_str());
+        info.dwTypeData = const_cast<char*>(texts[k].c_str());
         SetMenuItemInfoA(e.menu, e.position, TRUE, &info);
-        e.caption = e.item->caption;
+        e.text = texts[k];
         changed = true;
     }
     if (changed) DrawMenuBar(hwnd_);
@@ -291,8 +343,10 @@ void FormWindow::command(WPARAM wParam, LPARAM lParam) {
             if (code == BN_CLICKED) run(c.onClick);
             break;
         case ControlKind::CheckBox:
-            if (code == BN_CLICKED) {
-                static_cast<CheckBox&>(c).checked = SendMessageA(w->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
+            // An owner-drawn button reports the second click of a double click apart.
+            if (code == BN_CLICKED || code == BN_DOUBLECLICKED) {
+                auto& box = static_cast<CheckBox&>(c);
+                box.checked = !box.checked;
                 run(c.onClick);
             }
             break;
@@ -316,7 +370,7 @@ void FormWindow::command(WPARAM wParam, LPARAM lParam) {
             }
             break;
         case ControlKind::GroupBox:
-        case ControlKind::CheckListBox:  // its clicks come through tickListProc
+        case ControlKind::CheckListBox:  // its clicks come through listProc
         case ControlKind::RichEdit:
             break;
     }
@@ -340,17 +394,21 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             command(wParam, lParam);
             return 0;
         case kTickListClicked:
-            if (Widget* w = widgetOf(static_cast<int>(wParam)); w != nullptr && w->model.kind == ControlKind::CheckListBox) {
-                readTicks(*w);
+            if (Widget* w = widgetOf(static_cast<int>(wParam)); w != nullptr && w->model.kind == ControlKind::CheckListBox)
                 run(w->model.onClick);
-            }
             return 0;
         case WM_DRAWITEM: {
             const auto& d = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             Widget* w = widgetOf(static_cast<int>(d.CtlID));
             if (w == nullptr) break;
-            if (w->model.kind == ControlKind::BitBtn) drawPictureButton(*w, d, metrics_);
-            if (w->model.kind == ControlKind::CheckListBox) drawTickItem(*w, d, metrics_);
+            switch (w->model.kind) {
+                case ControlKind::Button: drawButton(*w, d, metrics_); break;
+                case ControlKind::BitBtn: drawPictureButton(*w, d, metrics_); break;
+                case ControlKind::CheckBox: drawTickBox(*w, d, metrics_); break;
+                case ControlKind::ListBox:
+                case ControlKind::CheckListBox: drawListItem(*w, d, metrics_); break;
+                default: break;
+            }
             return TRUE;
         }
         case WM_CTLCOLORSTATIC:
@@ -404,15 +462,19 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK FormWindow::tickListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                          DWORD_PTR data) {
+LRESULT CALLBACK FormWindow::listProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                      DWORD_PTR data) {
     auto* self = reinterpret_cast<FormWindow*>(data);
+    Widget* w = self->widgetOf(static_cast<int>(id));
+    if (w == nullptr) return DefSubclassProc(hwnd, message, wParam, lParam);
+    LRESULT answer = 0;
+    if (answerFromModel(*w, message, wParam, lParam, answer)) return answer;
+    if (w->model.kind != ControlKind::CheckListBox) return DefSubclassProc(hwnd, message, wParam, lParam);
     switch (message) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
             const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-            const int k = tickBoxAt(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, self->metrics_);
-            if (k >= 0) toggleTick(hwnd, k);
+            userTick(*w, tickBoxAt(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, self->metrics_));
             self->pressedList_ = static_cast<int>(id);
             return result;
         }
@@ -426,8 +488,7 @@ LRESULT CALLBACK FormWindow::tickListProc(HWND hwnd, UINT message, WPARAM wParam
         }
         case WM_CHAR:
             if (wParam == ' ') {
-                if (SendMessageA(hwnd, LB_GETCOUNT, 0, 0) > 0)
-                    toggleTick(hwnd, static_cast<int>(SendMessageA(hwnd, LB_GETCARETINDEX, 0, 0)));
+                userTick(*w, static_cast<int>(SendMessageA(hwnd, LB_GETCARETINDEX, 0, 0)));
                 PostMessageA(self->hwnd_, kTickListClicked, id, 0);
                 return 0;
             }

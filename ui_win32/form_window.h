@@ -42,18 +42,21 @@ private:
         MenuItem* item;
         HMENU menu;  // the menu holding it
         UINT position;
-        std::string caption;  // as last copied
+        std::string text;  // the native text, as last set
     };
 
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK tickListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                         DWORD_PTR self);
+    // Both list kinds: answers about items from the model, and a tick list's ticks.
+    static LRESULT CALLBACK listProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR self);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void command(WPARAM wParam, LPARAM lParam);
 
     // Runs one handler through the application, then syncs every form.
     void run(const Handler& handler);
     void buildMenu(HMENU menu, std::vector<MenuItem>& items);
+    // The native text of each menu entry, from the model's captions.
+    std::vector<std::string> menuTexts() const;
     void syncMenu();
     void syncTooltips();
     Widget* widgetOf(int id) const;

@@ -108,7 +108,9 @@ void drawPicture(HDC dc, HBITMAP picture, const RECT& box, POINT offset, const M
     const COLORREF transparent = GetPixel(memory, 0, bm.bmHeight - 1);
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
-    TransparentBlt(dc, x, y, width, height, memory, 0, 0, bm.bmWidth, bm.bmHeight, transparent);
+    // Gdi32's own: msimg32's TransparentBlt only forwards to it, and would be one
+    // more library to load at start-up.
+    GdiTransparentBlt(dc, x, y, width, height, memory, 0, 0, bm.bmWidth, bm.bmHeight, transparent);
     RestoreDC(dc, saved);
     SelectObject(memory, old);
     DeleteDC(memory);

@@ -2,13 +2,11 @@
 
 #include <commctrl.h>
 #include <richedit.h>
-#include <uxtheme.h>
-#include <vsstyle.h>
 
 #include <map>
 #include <tuple>
 
-#include "ui_win32/pictures.h"
+#include "ui_win32/lists.h"
 
 namespace toravell {
 
@@ -35,15 +33,13 @@ NativeKind nativeKind(ControlKind kind) {
         case ControlKind::GroupBox: return {"BUTTON", BS_GROUPBOX, 0};
         case ControlKind::Label: return {"STATIC", SS_LEFT | SS_NOTIFY, 0};
         case ControlKind::Edit: return {"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
-        case ControlKind::Button: return {"BUTTON", BS_PUSHBUTTON, 0};
+        // Owner-drawn, as the tick box, so the caption keeps its font however it fits.
+        case ControlKind::Button: return {"BUTTON", BS_OWNERDRAW, 0};
         case ControlKind::BitBtn: return {"BUTTON", BS_OWNERDRAW, 0};
-        case ControlKind::CheckBox: return {"BUTTON", BS_AUTOCHECKBOX, 0};
+        // Owner-drawn, so its caption is drawn in its own font (drawTickBox).
+        case ControlKind::CheckBox: return {"BUTTON", BS_OWNERDRAW, 0};
         case ControlKind::ListBox:
-            return {"LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS | WS_VSCROLL, WS_EX_CLIENTEDGE};
-        case ControlKind::CheckListBox:
-            return {"LISTBOX",
-                    LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS | LBS_OWNERDRAWFIXED | WS_VSCROLL,
-                    WS_EX_CLIENTEDGE};
+        case ControlKind::CheckListBox: return {"LISTBOX", listStyle(), WS_EX_CLIENTEDGE};
         case ControlKind::RichEdit:
             // The scroll bar shows only when the text is longer than the box.
             return {richEditClass(), ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL, WS_EX_CLIENTEDGE};
@@ -78,48 +74,6 @@ SIZE labelSize(HWND hwnd, HFONT font, const std::string& caption) {
     return {r.right - r.left, r.bottom - r.top};
 }
 
-void syncListItems(Widget& w, const std::vector<std::string>& items) {
-    if (items == w.listItems) return;
-    SendMessageA(w.hwnd, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(w.hwnd, LB_RESETCONTENT, 0, 0);
-    for (const std::string& item : items) SendMessageA(w.hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-    SendMessageA(w.hwnd, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(w.hwnd, nullptr, TRUE);
-    w.listItems = items;
-}
-
-bool sameTexts(const std::vector<CheckItem>& a, const std::vector<CheckItem>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k)
-        if (a[k].text != b[k].text) return false;
-    return true;
-}
-
-void syncTickItems(Widget& w, const std::vector<CheckItem>& items) {
-    if (sameTexts(items, w.tickItems)) {
-        // Only ticks changed, if anything: keep the scroll position and the selection.
-        for (std::size_t k = 0; k < items.size(); ++k) {
-            if (items[k].checked == w.tickItems[k].checked) continue;
-            const auto index = static_cast<WPARAM>(k);
-            SendMessageA(w.hwnd, LB_SETITEMDATA, index, items[k].checked ? 1 : 0);
-            RECT r{};
-            if (SendMessageA(w.hwnd, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r)) != LB_ERR)
-                InvalidateRect(w.hwnd, &r, FALSE);
-            w.tickItems[k].checked = items[k].checked;
-        }
-    } else {
-        SendMessageA(w.hwnd, WM_SETREDRAW, FALSE, 0);
-        SendMessageA(w.hwnd, LB_RESETCONTENT, 0, 0);
-        for (const CheckItem& item : items) {
-            const LRESULT k = SendMessageA(w.hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.text.c_str()));
-            if (k >= 0) SendMessageA(w.hwnd, LB_SETITEMDATA, static_cast<WPARAM>(k), item.checked ? 1 : 0);
-        }
-        SendMessageA(w.hwnd, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(w.hwnd, nullptr, TRUE);
-        w.tickItems = items;
-    }
-}
-
 // What belongs to the kind: caption, text, ticks, items, lines, picture.
 void syncContent(Widget& w, bool fontChanged) {
     Control& c = w.model;
@@ -139,8 +93,10 @@ void syncContent(Widget& w, bool fontChanged) {
             }
             if (c.kind == ControlKind::CheckBox) {
                 const bool checked = static_cast<CheckBox&>(c).checked;
-                const bool native = SendMessageA(w.hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
-                if (checked != native) SendMessageA(w.hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+                if (!w.synced || checked != w.checked) {
+                    w.checked = checked;
+                    InvalidateRect(w.hwnd, nullptr, FALSE);
+                }
             }
             break;
         }
@@ -165,12 +121,8 @@ void syncContent(Widget& w, bool fontChanged) {
             break;
         }
         case ControlKind::ListBox:
-            // A hidden list can hold tens of thousands of items nobody sees: they
-            // are copied when it is shown.
-            if (c.showing()) syncListItems(w, static_cast<ListBox&>(c).items());
-            break;
         case ControlKind::CheckListBox:
-            if (c.showing()) syncTickItems(w, static_cast<CheckListBox&>(c).items());
+            syncList(w);
             break;
         case ControlKind::RichEdit: {
             auto& r = static_cast<RichEdit&>(c);
@@ -186,8 +138,6 @@ void syncContent(Widget& w, bool fontChanged) {
         }
     }
 }
-
-void fillRect(HDC dc, const RECT& r, int sysColor) { FillRect(dc, &r, GetSysColorBrush(sysColor)); }
 
 }  // namespace
 
@@ -225,17 +175,6 @@ int textWidth(HDC dc, HFONT font, const std::string& text) {
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
     SelectObject(dc, old);
     return r.right - r.left;
-}
-
-// The caption's room inside a captioned control of that width: what the tick
-// box, the button's border or the group box's frame leave.
-int captionRoom(ControlKind kind, int width, const Metrics& m) {
-    switch (kind) {
-        case ControlKind::CheckBox: return width - m.px(20);
-        case ControlKind::Button: return width - m.px(8);
-        case ControlKind::GroupBox: return width - m.px(18);
-        default: return width;
-    }
 }
 
 // The width a rich text box's lines have: the box less its sunken edge and
@@ -325,11 +264,7 @@ void createWidget(Widget& w, HWND form, const Metrics& m) {
     // behind what was placed on it.
     SetWindowPos(w.hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     w.place = r;
-    if (c.kind == ControlKind::ListBox || c.kind == ControlKind::CheckListBox) {
-        const int itemHeight = c.kind == ControlKind::ListBox ? static_cast<const ListBox&>(c).itemHeight
-                                                               : static_cast<const CheckListBox&>(c).itemHeight;
-        SendMessageA(w.hwnd, LB_SETITEMHEIGHT, 0, m.px(itemHeight));
-    }
+    if (c.kind == ControlKind::ListBox || c.kind == ControlKind::CheckListBox) prepareList(w, m);
     if (c.kind == ControlKind::RichEdit) {
         // Plain text only, and the box's own font for all of it.
         SendMessageA(w.hwnd, EM_SETTEXTMODE, TM_PLAINTEXT, 0);
@@ -341,8 +276,6 @@ namespace {
 // The texts whose width decides a control's font or size.
 std::vector<std::string> fittedTexts(const Control& c) {
     switch (c.kind) {
-        case ControlKind::CheckBox: return {static_cast<const CheckBox&>(c).caption};
-        case ControlKind::Button: return {static_cast<const Button&>(c).caption};
         case ControlKind::GroupBox: return {static_cast<const GroupBox&>(c).caption};
         case ControlKind::Label: return {static_cast<const Label&>(c).caption};
         case ControlKind::RichEdit: return static_cast<const RichEdit&>(c).lines;
@@ -369,10 +302,9 @@ void updateFit(Widget& w, const Metrics& m) {
     HFONT font = nativeFont(c.font, m);
     SIZE size{m.px(c.bounds.width), m.px(c.bounds.height)};
     switch (c.kind) {
-        case ControlKind::CheckBox:
-        case ControlKind::Button:
         case ControlKind::GroupBox:
-            font = fittingFont(c.font, m, texts, captionRoom(c.kind, size.cx, m));
+            // The room the frame leaves for the caption.
+            font = fittingFont(c.font, m, texts, size.cx - m.px(18));
             break;
         case ControlKind::RichEdit:
             // Its lines were broken by hand to fit the box in the designed face.
@@ -438,106 +370,6 @@ void syncWidget(Widget& w, const Metrics& m) {
 bool canFocus(const Widget& w) {
     return w.hwnd != nullptr && w.model.tabOrder >= 0 && takesFocus(w.model.kind) && IsWindowVisible(w.hwnd) &&
            IsWindowEnabled(w.hwnd);
-}
-
-void drawPictureButton(const Widget& w, const DRAWITEMSTRUCT& d, const Metrics& m) {
-    HDC dc = d.hDC;
-    RECT r = d.rcItem;
-    const bool pressed = (d.itemState & ODS_SELECTED) != 0;
-    const bool disabled = (d.itemState & ODS_DISABLED) != 0;
-    const bool focused = (d.itemState & ODS_FOCUS) != 0;
-
-    if (HTHEME theme = OpenThemeData(d.hwndItem, L"BUTTON")) {
-        const int state = disabled ? PBS_DISABLED : pressed ? PBS_PRESSED : focused ? PBS_DEFAULTED : PBS_NORMAL;
-        if (IsThemeBackgroundPartiallyTransparent(theme, BP_PUSHBUTTON, state))
-            DrawThemeParentBackground(d.hwndItem, dc, &r);
-        DrawThemeBackground(theme, dc, BP_PUSHBUTTON, state, &r, nullptr);
-        CloseThemeData(theme);
-    } else {
-        DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
-    }
-
-    const std::string& id = static_cast<const BitBtn&>(w.model).picture;
-    HBITMAP picture = disabled ? disabledPictureBitmap(id) : pictureBitmap(id);
-    const int shift = pressed ? m.px(1) : 0;
-    drawPicture(dc, picture, r, POINT{shift, shift}, m);
-
-    if (focused && (d.itemState & ODS_NOFOCUSRECT) == 0) {
-        InflateRect(&r, -m.px(3), -m.px(3));
-        DrawFocusRect(dc, &r);
-    }
-}
-
-void drawTickItem(const Widget& w, const DRAWITEMSTRUCT& d, const Metrics& m) {
-    if (d.itemID == static_cast<UINT>(-1)) return;
-    HDC dc = d.hDC;
-    const RECT r = d.rcItem;
-    const bool disabled = (d.itemState & ODS_DISABLED) != 0 || !IsWindowEnabled(d.hwndItem);
-    const bool selected = (d.itemState & ODS_SELECTED) != 0 && !disabled;
-    const bool ticked = SendMessageA(d.hwndItem, LB_GETITEMDATA, d.itemID, 0) == 1;
-
-    const int box = m.px(13);
-    RECT tickArea = r;
-    tickArea.right = r.left + box + m.px(4);
-    fillRect(dc, tickArea, COLOR_WINDOW);
-    RECT boxRect{r.left + m.px(2), r.top + (r.bottom - r.top - box) / 2, 0, 0};
-    boxRect.right = boxRect.left + box;
-    boxRect.bottom = boxRect.top + box;
-    if (HTHEME theme = OpenThemeData(d.hwndItem, L"BUTTON")) {
-        const int state = ticked ? (disabled ? CBS_CHECKEDDISABLED : CBS_CHECKEDNORMAL)
-                                 : (disabled ? CBS_UNCHECKEDDISABLED : CBS_UNCHECKEDNORMAL);
-        DrawThemeBackground(theme, dc, BP_CHECKBOX, state, &boxRect, nullptr);
-        CloseThemeData(theme);
-    } else {
-        DrawFrameControl(dc, &boxRect, DFC_BUTTON,
-                         DFCS_BUTTONCHECK | DFCS_FLAT | (ticked ? DFCS_CHECKED : 0) | (disabled ? DFCS_INACTIVE : 0));
-    }
-
-    RECT textArea = r;
-    textArea.left = tickArea.right;
-    fillRect(dc, textArea, selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
-    const LRESULT length = SendMessageA(d.hwndItem, LB_GETTEXTLEN, d.itemID, 0);
-    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-    if (length > 0) SendMessageA(d.hwndItem, LB_GETTEXT, d.itemID, reinterpret_cast<LPARAM>(text.data()));
-    HGDIOBJ oldFont = SelectObject(dc, w.font);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    RECT textRect = textArea;
-    textRect.left += m.px(2);
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    SelectObject(dc, oldFont);
-
-    if ((d.itemState & ODS_FOCUS) != 0 && (d.itemState & ODS_NOFOCUSRECT) == 0) DrawFocusRect(dc, &textArea);
-}
-
-void toggleTick(HWND list, int k) {
-    if (k < 0 || k >= SendMessageA(list, LB_GETCOUNT, 0, 0)) return;
-    const bool ticked = SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(k), 0) == 1;
-    SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(k), ticked ? 0 : 1);
-    RECT r{};
-    if (SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(&r)) != LB_ERR)
-        InvalidateRect(list, &r, FALSE);
-}
-
-void readTicks(Widget& w) {
-    auto& list = static_cast<CheckListBox&>(w.model);
-    // The native list holds what was last copied onto it; anything else is not ours to read.
-    if (w.tickItems.size() != list.items().size()) return;
-    for (std::size_t k = 0; k < list.items().size(); ++k) {
-        const bool ticked = SendMessageA(w.hwnd, LB_GETITEMDATA, static_cast<WPARAM>(k), 0) == 1;
-        list.setChecked(k, ticked);
-        w.tickItems[k].checked = ticked;
-    }
-}
-
-int tickBoxAt(HWND list, POINT p, const Metrics& m) {
-    const LRESULT hit = SendMessageA(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(p.x, p.y));
-    if (HIWORD(hit) != 0) return -1;  // below the last item
-    const int k = LOWORD(hit);
-    RECT r{};
-    if (SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(&r)) == LB_ERR) return -1;
-    if (p.x < r.left || p.x >= r.left + m.px(13) + m.px(4)) return -1;
-    return k;
 }
 
 }  // namespace toravell

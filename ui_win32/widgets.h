@@ -1,6 +1,7 @@
-// One native control per control kind of forms/: creating it, copying the model's
-// state onto it (only what changed since the last copy), and the owner drawing of
-// the picture button and the tick list. Decides nothing about the program.
+// One native control per control kind of forms/: creating it and copying the
+// model's state onto it, only what changed since the last copy. The owner-drawn
+// kinds draw in drawing.cpp, the lists are in lists.cpp. Decides nothing about the
+// program.
 #pragma once
 
 #ifndef NOMINMAX
@@ -8,6 +9,7 @@
 #endif
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,9 @@ Metrics screenMetrics();
 // The native font for a Font, made once and kept for the whole run.
 HFONT nativeFont(const Font& font, const Metrics& m);
 // The font narrowed, when needed, so each text fits in `room` pixels on one line:
-// a caption is never cut, even when a wider face stands in for a missing one.
+// a caption is never cut, even when a wider face stands in for a missing one. For
+// the group box, whose caption the system draws; the owner-drawn kinds squeeze
+// theirs (drawLine), which keeps the strokes' weight.
 HFONT fittingFont(const Font& font, const Metrics& m, const std::vector<std::string>& texts, int room);
 // The font made smaller, down to two thirds, until each text fits in `room`: for
 // the rich text box, which draws every face at its own width.
@@ -52,8 +56,10 @@ struct Widget {
     std::string text;  // caption or edit text
     bool checked = false;
     bool readOnly = false;
-    std::vector<std::string> listItems;
-    std::vector<CheckItem> tickItems;
+    // A list's items as last copied: the model's revisions (its items stay in the model).
+    bool listed = false;
+    std::uint64_t revision = 0;
+    std::uint64_t tickRevision = 0;
     std::vector<std::string> lines;
     std::string picture;
 
@@ -76,16 +82,5 @@ void syncWidget(Widget& w, const Metrics& m);
 
 // Whether it can take the keyboard focus now: shown, enabled, in the tab order.
 bool canFocus(const Widget& w);
-
-// Owner drawing (WM_DRAWITEM).
-void drawPictureButton(const Widget& w, const DRAWITEMSTRUCT& d, const Metrics& m);
-void drawTickItem(const Widget& w, const DRAWITEMSTRUCT& d, const Metrics& m);
-
-// Tick list: the native ticks are the items' data (1 ticked, 0 not).
-void toggleTick(HWND list, int k);
-// Copies the native ticks into the model's items.
-void readTicks(Widget& w);
-// The item whose tick box lies under a point of the list's client area, or -1.
-int tickBoxAt(HWND list, POINT p, const Metrics& m);
 
 }  // namespace toravell

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Configuration window on the Windows build under Wine, by real input: opened
-# from the menu, modal over the main window, its texts and its tab order, closed
-# by its close button; then the main window works again and its title bar's
-# close box ends the program.
+# from the menu, modal over the main window, its texts (the Change button's in
+# the form's font) and its tab order, closed by its close button; opened from
+# the keyboard too (Alt+C, and F10); then the main window works again and its
+# title bar's close box ends the program.
 # Usage: win32_config.sh TORAVELL_EXE BUILD_DIR PROBE_EXE
 source "$(dirname "$0")/win32_lib.sh"
 
@@ -59,10 +60,23 @@ for step in "${tab_steps[@]}"; do
 done
 
 screenshot "$CONFIG" "$BUILD/screenshot-win32-config.png"
+expect_bold_change
 
 click_control "$CONFIG" "$CONFIG_CLOSE"
 wait_gone "$CONFIG"
 expect_eq "main window takes input again" "$(probe enabled "$MAIN")" "1"
+
+# The menu by keyboard: Alt+C opens Configuration, its mnemonic; F10 reaches the
+# menu bar, Down opens its menu. Enter then picks Options.
+for keys in "alt+c" "F10 Down"; do
+  for k in $keys; do key "$k"; done
+  probe popup 3 >/dev/null || fail "$keys did not open the Configuration menu"
+  key Return
+  window_rect "$CONFIG" 10 >/dev/null
+  log "ok: $keys, Return opened the Configuration window"
+  click_control "$CONFIG" "$CONFIG_CLOSE"
+  wait_gone "$CONFIG"
+done
 
 # Usable again: a tick shows the install button.
 tick_box 1

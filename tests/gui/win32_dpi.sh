@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Scaling on the Windows build under Wine: on a screen of 144 dots per inch every
 # designed position and size (96 dots per inch) grows by half, windows and
-# controls alike, a group box's children at the group box's place plus their own.
+# controls alike, a group box's children at the group box's place plus their own;
+# the captions of the tick box and the Change button keep the form's font.
 # Usage: win32_dpi.sh TORAVELL_EXE BUILD_DIR PROBE_EXE
 PREFIX_NAME=wineprefix-gui-144dpi
 SCREEN_SIZE=1600x1200
@@ -50,6 +51,7 @@ check_controls "$MAIN" \
 read -r l t r b < <(probe item "$MAIN" "$MAP_LIST" 1)
 expect_eq "map list item height" "$((b - t))" "$(px 16)"
 screenshot "$MAIN" "$BUILD/screenshot-win32-main-144dpi.png"
+expect_bold_caption
 
 open_options
 check_window "$CONFIG" 454 158 393 392
@@ -62,6 +64,7 @@ check_controls "$CONFIG" \
   "106 RichEdit1 0 56 393 169" \
   "107 BitBtn1 328 176 57 49"
 screenshot "$CONFIG" "$BUILD/screenshot-win32-config-144dpi.png"
+expect_bold_change
 click_control "$CONFIG" "$CONFIG_CLOSE"
 wait_gone "$CONFIG"
 click_control "$MAIN" "$CLOSE_BUTTON"

@@ -3,9 +3,10 @@
 # input: the start-up message when there is no settings file (before the main
 # window shows, centred, no icon), the error box of an install without it (with
 # its icon), the folder browser cancelled and confirmed (a drive's root keeps
-# its backslash), all other windows disabled while it is open, then save, whose
-# box ends the program with the picked folder written; the next start installs
-# into that folder.
+# its backslash), all other windows disabled while it is open and as they were
+# once it closes (the Configuration window modal and active again), then save,
+# whose box ends the program with the picked folder written; the next start
+# installs into that folder.
 # Usage: win32_folder.sh TORAVELL_EXE BUILD_DIR PROBE_EXE
 source "$(dirname "$0")/win32_lib.sh"
 
@@ -66,7 +67,8 @@ for round in "${rounds[@]}"; do
   click_at $((l + 55)) $((t + 9))
   for k in $keys; do key "$k"; done
   wait_gone "$BROWSER"
-  expect_eq "Configuration window takes input after $keys" "$(probe enabled "$CONFIG")" "1"
+  expect_eq "windows that take input after $keys" "$(probe enabled "$CONFIG") $(probe enabled "$MAIN")" "1 0"
+  expect_eq "active window after $keys" "$(probe active)" "$CONFIG"
   expect_eq "folder field after $keys" "$(field)" "$want"
 done
 

@@ -2,7 +2,8 @@
 # Installing two of three maps with real mouse and keyboard input on the Windows
 # build under Wine: tick boxes by mouse and by Space, the install button, the
 # "Successfully installed" box over a disabled main window, the files written,
-# the tooltips, then the close button and the exit code.
+# the tick box's caption in the form's font, the tooltips, then the close button
+# and the exit code.
 # Usage: win32_install.sh TORAVELL_EXE BUILD_DIR PROBE_EXE
 source "$(dirname "$0")/win32_lib.sh"
 
@@ -60,6 +61,7 @@ expect_eq "Cache folder kept (option not ticked)" "$(cd "$CACHE" && ls | tr '\n'
   "Cache.ini k1.uxx k2.uxx k3.uxx k4.uxx quillane.zq "
 
 screenshot "$MAIN" "$BUILD/screenshot-win32-main.png"
+expect_bold_caption
 
 # Tooltips: only the control with a hint has one. The pointer rests on each in turn.
 tips=(

@@ -5,7 +5,7 @@
 # a fresh temporary Cache folder, and the build's GUI Wine prefix, whose programs
 # all run inside one Wine virtual desktop filling the screen: Windows screen
 # coordinates are then X root coordinates, and the title bars are Windows'.
-# Real input comes from xdotool; gui_probe only reads what the windows show.
+# Real input comes from xdotool; win32_gui_probe only reads what the windows show.
 # Everything started here is ended by its own process id.
 
 set -euo pipefail
@@ -26,11 +26,13 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 MAIN="Quorbel by Pellam"
 CONFIG="Configuration"
 BOX="Toravell"
+MAPS_LABEL=101
 MAP_LIST=102
 INSTALL_BUTTON=108
 CLOSE_BUTTON=110
 EMPTY_CACHE_BUTTON=111
 EMPTY_AFTER_INSTALL=109
+CONFIG_VERSION_LABEL=100
 CONFIG_FOLDER_FIELD=101
 CONFIG_CHANGE=102
 CONFIG_CLOSE=103
@@ -111,6 +113,28 @@ make_cache_folder() {
   printf 'Z:%s\r\n' "$(printf '%s' "$CUSTOM_MAPS" | tr / '\\')" >"$CACHE/quillane.zq"
 }
 
+# A Cache folder whose Cache.ini has LINES lines, as a long-playing server visitor
+# has it: maps of the four listed game types among packages, music, textures and
+# other types, a third of them listed (the same every time), and the settings file.
+make_long_cache_folder() { # folder lines
+  mkdir -p "$1"
+  awk -v lines="$2" 'BEGIN {
+    srand(42)
+    n = split("DM- WAR- CTF- VCTF- Engine- UTGame- Music- Tex- Snd- DMX- dm- Mutator", kinds, " ")
+    hex = "0123456789ABCDEF"
+    printf "[Cache]\r\n"
+    for (i = 1; i < lines; i++) {
+      key = ""
+      for (j = 0; j < 32; j++) key = key substr(hex, int(rand() * 16) + 1, 1)
+      printf "%s=%sMap%d\r\n", key, kinds[int(rand() * n) + 1], int(rand() * 100000)
+    }
+  }' >"$1/Cache.ini"
+  printf 'Z:%s\r\n' "$(printf '%s' "$(dirname "$1")/CustomMaps" | tr / '\\')" >"$1/quillane.zq"
+}
+
+# The maps a Cache.ini lists, in order: the names of the four game types.
+listed_maps() { tr -d '\r' <"$1/Cache.ini" | sed -n 's/^[^=]*=\(\(DM\|CTF\|WAR\|VCTF\)-.*\)$/\1/p'; }
+
 start_toravell() {
   (cd "$CACHE" && exec timeout 180 wine "$EXE" </dev/null >"$WORK/toravell.out" 2>&1) &
   APP_PID=$!
@@ -190,6 +214,45 @@ screenshot() {
   import -window root "$WORK/screen.png"
   convert "$WORK/screen.png" -crop "$((r - l))x$((b - t))+$l+$t" +repage "$out"
   log "screenshot $out"
+}
+
+# The mean length of the dark runs along the rows of a part of the screen: about
+# the width of the letters' stems there, which bold text has twice as wide.
+stroke_width() { # left top right bottom
+  import -window root "$WORK/strokes.png"
+  convert "$WORK/strokes.png" -crop "$(($3 - $1))x$(($4 - $2))+$1+$2" +repage -colorspace Gray -threshold 50% txt:- |
+    sed -nE 's/^([0-9]+),([0-9]+):.*gray\(([0-9]+)\).*/\1 \2 \3/p' |
+    awk '$2 != row { if (run) { runs++; sum += run } run = 0; row = $2 }
+         $3 == 0 { run++; next }
+         run { runs++; sum += run; run = 0 }
+         END { if (run) { runs++; sum += run }; if (runs) printf "%.2f\n", sum / runs; else print 0 }'
+}
+
+# A control's caption is drawn in the form's bold italic font, as a label of the
+# same window is: its stems are at least `least` times as wide as the label's.
+# A caption squeezed to fit narrows its stems as much as its letters; a face
+# narrowed by the system loses its weight too (the tick box: 0.65 of the label's
+# at 96 dpi, 0.57 at 144; squeezed 0.87 and 0.77. The Change button: 0.79 and
+# 0.85; squeezed 0.92 and 0.94).
+expect_form_font() { # title label-id control-id left-inset inset least
+  local l t r b label caption
+  read -r l t r b < <(control_rect "$1" "$2")
+  label=$(stroke_width "$l" "$t" "$r" "$b")
+  read -r l t r b < <(control_rect "$1" "$3")
+  caption=$(stroke_width $((l + $4)) $((t + $5)) $((r - $5)) $((b - $5)))
+  awk -v c="$caption" -v l="$label" -v least="$6" 'BEGIN { exit !(c >= least * l) }' ||
+    fail "$1: the caption of control $3 is drawn thinner than the form's font: stems $caption, label's $label"
+  log "ok: $1: caption of control $3 in the form's font (stems $caption, label's $label)"
+}
+# The tick box's caption, inside its focus rectangle, right of the tick glyph.
+expect_bold_caption() {
+  local inset=$(((3 * LOG_PIXELS + 48) / 96))
+  expect_form_font "$MAIN" "$MAPS_LABEL" "$EMPTY_AFTER_INSTALL" $(((17 * LOG_PIXELS + 48) / 96 + inset)) "$inset" 0.7
+}
+# The Change button's caption, inside its border and focus rectangle.
+expect_bold_change() {
+  local inset=$(((5 * LOG_PIXELS + 48) / 96))
+  expect_form_font "$CONFIG" "$CONFIG_VERSION_LABEL" "$CONFIG_CHANGE" "$inset" "$inset" 0.88
 }
 
 expect_eq() {

@@ -1,6 +1,7 @@
-// A console helper for the GUI tests: it reads what another program's windows
-// show (places, texts, ticks, focus) so a test script can aim real mouse and
-// keyboard input and check the outcome. It never clicks or types itself.
+// A console helper for the Win32 GUI tests (win32_gui_probe.exe): it reads what
+// another program's windows show (places, texts, ticks, focus) so a test script
+// can aim real mouse and keyboard input and check the outcome. It never clicks or
+// types itself.
 //
 //   gui_probe wait TITLE [SECONDS]       a shown window of that title: "left top right bottom
 //                                        x y width height" (window rect, then the client area
@@ -8,7 +9,8 @@
 //   gui_probe gone TITLE [SECONDS]       waits until no window of that title is shown
 //   gui_probe control TITLE ID           "left top right bottom shown enabled" of child ID
 //   gui_probe item TITLE ID K            screen rect of item K of list ID
-//   gui_probe items TITLE ID             one line per item: "1|0 TAB text" (tick from item data)
+//   gui_probe items TITLE ID [FIRST [N]] one line per item: "1|0 TAB text" (tick from item data)
+//   gui_probe count TITLE ID             the number of items of list ID
 //   gui_probe texts TITLE                the window's own text, then each child's text
 //                                        (a text of several lines prints as several lines)
 //   gui_probe children TITLE             one line per child: "id class shown text"
@@ -20,17 +22,26 @@
 //   gui_probe menubar TITLE              a screen point on the first item of the menu bar
 //   gui_probe frame TITLE                the frame's parts: "caption sysmenu minimize maximize sizable"
 //   gui_probe owner TITLE                the title of the window that owns it, or nothing
+//   gui_probe active                     the title of the foreground window
 //   gui_probe popup [SECONDS]            the screen rect of the open pop-up menu
 //   gui_probe tooltip [SECONDS]          the text of the tooltip shown (within SECONDS)
+//   gui_probe listdrawn TITLE ID [SECONDS]  prints "ready", waits until list ID shows its first
+//                                        item drawn on the screen; prints the wall-clock time
+//                                        then, in ms
+//   gui_probe changes L T R B [SECONDS]  prints "ready", waits until that part of the screen
+//                                        changes; prints the wall-clock time then, in ms
 // Exit code 0 on success, 1 when the window or control is not there (in time).
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -106,6 +117,47 @@ BOOL CALLBACK printChild(HWND hwnd, LPARAM) {
     return TRUE;
 }
 
+// Milliseconds since 1970 on the wall clock, as the scripts' `date +%s%3N`.
+long long unixMillis() {
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    const unsigned long long ticks = (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    return static_cast<long long>((ticks - 116444736000000000ULL) / 10000);
+}
+
+// What the screen shows in a rectangle, one 0x00RRGGBB value per pixel.
+std::vector<std::uint32_t> screenPixels(const RECT& r) {
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width > 0 && height > 0 ? width * height : 0));
+    if (pixels.empty()) return pixels;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    for (auto& p : pixels) p &= 0xFFFFFFu;
+    return pixels;
+}
+
+bool hasInk(const std::vector<std::uint32_t>& pixels) {
+    for (std::uint32_t p : pixels)
+        if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128) return true;
+    return false;
+}
+
 int fail(const char* what, const char* title) {
     std::fprintf(stderr, "gui_probe: %s: %s\n", what, title != nullptr ? title : "");
     return 1;
@@ -118,6 +170,11 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     const char* title = argc > 2 ? argv[2] : nullptr;
 
+    if (command == "active") {
+        HWND active = GetForegroundWindow();
+        std::printf("%s\n", active != nullptr ? textOf(active).c_str() : "");
+        return 0;
+    }
     if (command == "popup") {
         HWND menu = waitFor(nullptr, "#32768", argc > 2 ? std::atof(argv[2]) : 5.0);
         if (menu == nullptr) return fail("no pop-up menu", "");
@@ -133,7 +190,43 @@ int main(int argc, char** argv) {
         std::printf("%s\n", textOf(tip).c_str());
         return 0;
     }
+    if (command == "changes") {
+        if (argc < 6) return fail("missing rectangle", "");
+        const RECT r{std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])};
+        const DWORD end = GetTickCount() + static_cast<DWORD>((argc > 6 ? std::atof(argv[6]) : 20.0) * 1000);
+        const std::vector<std::uint32_t> before = screenPixels(r);
+        std::printf("ready\n");
+        std::fflush(stdout);
+        while (screenPixels(r) == before) {
+            if (static_cast<LONG>(GetTickCount() - end) >= 0) return fail("no change on the screen", "");
+            Sleep(1);
+        }
+        std::printf("%lld\n", unixMillis());
+        return 0;
+    }
     if (title == nullptr) return fail("missing title for", command.c_str());
+    if (command == "listdrawn") {
+        if (argc < 4) return fail("missing control id for", command.c_str());
+        const DWORD end = GetTickCount() + static_cast<DWORD>((argc > 4 ? std::atof(argv[4]) : 30.0) * 1000);
+        std::printf("ready\n");
+        std::fflush(stdout);
+        for (;; Sleep(1)) {
+            if (static_cast<LONG>(GetTickCount() - end) >= 0) return fail("list not drawn", title);
+            HWND window = shownWindow(title);
+            HWND list = window != nullptr ? GetDlgItem(window, std::atoi(argv[3])) : nullptr;
+            if (list == nullptr || !IsWindowVisible(list) || SendMessageA(list, LB_GETCOUNT, 0, 0) <= 0) continue;
+            // The first row, right of where a tick box would be.
+            POINT origin{0, 0};
+            ClientToScreen(list, &origin);
+            RECT client{};
+            GetClientRect(list, &client);
+            const auto height = static_cast<LONG>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+            const RECT row{origin.x + height + 4, origin.y, origin.x + client.right, origin.y + height};
+            if (hasInk(screenPixels(row))) break;
+        }
+        std::printf("%lld\n", unixMillis());
+        return 0;
+    }
 
     if (command == "wait") {
         HWND h = waitFor(title, nullptr, argc > 3 ? std::atof(argv[3]) : 20.0);
@@ -243,9 +336,15 @@ int main(int argc, char** argv) {
         std::printf(" %d %d\n", IsWindowVisible(control) ? 1 : 0, IsWindowEnabled(control) ? 1 : 0);
         return 0;
     }
+    if (command == "count") {
+        std::printf("%ld\n", static_cast<long>(SendMessageA(control, LB_GETCOUNT, 0, 0)));
+        return 0;
+    }
     if (command == "items") {
         const LRESULT count = SendMessageA(control, LB_GETCOUNT, 0, 0);
-        for (LRESULT k = 0; k < count; ++k) {
+        const LRESULT first = argc > 4 ? std::atol(argv[4]) : 0;
+        const LRESULT last = argc > 5 ? std::min<LRESULT>(count, first + std::atol(argv[5])) : count;
+        for (LRESULT k = first; k < last; ++k) {
             // Asked for in UTF-16: Wine hands the A form across processes unconverted.
             wchar_t wide[1024] = {};
             SendMessageW(control, LB_GETTEXT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(wide));

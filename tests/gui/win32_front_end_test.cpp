@@ -1,0 +1,248 @@
+// The Win32 front end in its own process: a form with long lists, built by the
+// real desktop, driven by the messages a user's input sends, and every message
+// that reaches a list counted. One event must cost the same with a hundred items
+// as with a hundred thousand. Runs under Wine on a display (win32_front_end.sh).
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "forms/application.h"
+#include "forms/form.h"
+#include "ui_win32/desktop.h"
+
+namespace toravell {
+namespace {
+
+// Control ids: the front end numbers a form's controls 100 + their place in the design.
+constexpr int kMapsId = 100;
+constexpr int kKeysId = 101;
+constexpr int kNamesId = 102;
+
+class ListForm : public Form {
+public:
+    explicit ListForm(Application& app);
+
+    CheckListBox& Maps;
+    ListBox& Keys;  // hidden
+    ListBox& Names;
+    int clicks = 0;
+
+    void MapsClick() { ++clicks; }
+};
+
+const Font kBoldItalic{"Myriad Pro", 13, true, true};
+
+const FormDesign kListDesign{
+    .name = "ListForm",
+    .caption = "Long lists",
+    .left = 20,
+    .top = 20,
+    .clientWidth = 400,
+    .clientHeight = 220,
+    .font = kBoldItalic,
+    .controls = {
+        {.name = "Maps", .kind = ControlKind::CheckListBox, .bounds = {8, 8, 241, 185}, .tabOrder = 0,
+         .itemHeight = 16, .onClick = on(&ListForm::MapsClick)},
+        {.name = "Keys", .kind = ControlKind::ListBox, .bounds = {260, 8, 121, 97}, .visible = false,
+         .tabOrder = 1},
+        {.name = "Names", .kind = ControlKind::ListBox, .bounds = {260, 110, 121, 97}, .tabOrder = 2},
+    }};
+
+ListForm::ListForm(Application& app)
+    : Form(app, kListDesign),
+      Maps(control<CheckListBox>("Maps")),
+      Keys(control<ListBox>("Keys")),
+      Names(control<ListBox>("Names")) {}
+
+// Counts the messages sent to one window: the front end's work on it.
+HWND watched = nullptr;
+int sent = 0;
+
+LRESULT CALLBACK countSent(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && reinterpret_cast<const CWPSTRUCT*>(lParam)->hwnd == watched) ++sent;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Serves what is queued, paints included, until nothing is left.
+void pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// The form on the screen with `count` items in each list.
+class Shown {
+public:
+    explicit Shown(std::size_t count)
+        : desktop_(dynamic_cast<Win32Desktop&>(nativeDesktop())), app_(desktop_), form(app_.createForm<ListForm>()) {
+        fill(count);
+        form.visible = true;
+        desktop_.syncAll();
+        pump();
+    }
+    ~Shown() {
+        // The loop ends at once and takes the windows with it.
+        app_.Terminate();
+        desktop_.runLoop(app_);
+    }
+
+    void fill(std::size_t count) {
+        form.Maps.clear();
+        form.Keys.clear();
+        form.Names.clear();
+        for (std::size_t k = 0; k < count; ++k) {
+            form.Maps.add("DM-Map" + std::to_string(k));
+            form.Keys.add("K" + std::to_string(k));
+            form.Names.add("Name" + std::to_string(k));
+        }
+    }
+    void sync() {
+        desktop_.syncAll();
+        pump();
+    }
+    HWND list(int id) const { return GetDlgItem(desktop_.mainWindow(), id); }
+
+    // The messages sent to list `id` while `step` runs and its consequences are served.
+    int messagesTo(int id, const std::function<void()>& step) {
+        watched = list(id);
+        sent = 0;
+        HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, &countSent, nullptr, GetCurrentThreadId());
+        step();
+        pump();
+        UnhookWindowsHookEx(hook);
+        watched = nullptr;
+        return sent;
+    }
+
+    // A press and release of the left button at a point of list `id`'s client area.
+    void click(int id, int x, int y) {
+        const LPARAM at = MAKELPARAM(x, y);
+        SendMessageA(list(id), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(list(id), WM_LBUTTONUP, 0, at);
+    }
+    // The middle of item k's tick box, the item being shown.
+    POINT tickBoxOf(int k) {
+        RECT r{};
+        SendMessageA(list(kMapsId), LB_GETITEMRECT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(&r));
+        return {r.left + 8, (r.top + r.bottom) / 2};
+    }
+
+private:
+    Win32Desktop& desktop_;
+    Application app_;
+
+public:
+    ListForm& form;
+};
+
+struct Step {
+    const char* what;
+    int list;
+    std::function<void(Shown&)> run;
+    std::function<void(Shown&)> check;  // what the step did to the model
+};
+
+const Step kSteps[] = {
+    {"a click on a tick box", kMapsId,
+     [](Shown& s) {
+         const POINT p = s.tickBoxOf(2);
+         s.click(kMapsId, p.x, p.y);
+     },
+     [](Shown& s) {
+         EXPECT_TRUE(s.form.Maps.item(2).checked);
+         EXPECT_EQ(s.form.Maps.checkedCount(), 1u);
+         EXPECT_EQ(s.form.clicks, 1);
+     }},
+    {"Space on the item with the caret", kMapsId,
+     [](Shown& s) {
+         SendMessageA(s.list(kMapsId), LB_SETCURSEL, 3, 0);
+         SendMessageA(s.list(kMapsId), WM_CHAR, ' ', 0);
+     },
+     [](Shown& s) {
+         EXPECT_TRUE(s.form.Maps.item(3).checked);
+         EXPECT_EQ(s.form.Maps.checkedCount(), 1u);
+         EXPECT_EQ(s.form.clicks, 1);
+     }},
+    {"a click on a tick box at the end of the list", kMapsId,
+     [](Shown& s) {
+         const int last = static_cast<int>(s.form.Maps.count()) - 1;
+         SendMessageA(s.list(kMapsId), LB_SETCURSEL, static_cast<WPARAM>(last), 0);
+         const POINT p = s.tickBoxOf(last - 1);
+         s.click(kMapsId, p.x, p.y);
+     },
+     [](Shown& s) {
+         EXPECT_TRUE(s.form.Maps.item(s.form.Maps.count() - 2).checked);
+         EXPECT_EQ(s.form.Maps.checkedCount(), 1u);
+     }},
+    {"Space at the end of the list", kMapsId,
+     [](Shown& s) {
+         SendMessageA(s.list(kMapsId), LB_SETCURSEL, s.form.Maps.count() - 1, 0);
+         SendMessageA(s.list(kMapsId), WM_CHAR, ' ', 0);
+     },
+     [](Shown& s) {
+         EXPECT_TRUE(s.form.Maps.item(s.form.Maps.count() - 1).checked);
+         EXPECT_EQ(s.form.Maps.checkedCount(), 1u);
+     }},
+    {"a click on an item's text", kMapsId,
+     [](Shown& s) {
+         const POINT p = s.tickBoxOf(1);
+         s.click(kMapsId, p.x + 80, p.y);
+     },
+     [](Shown& s) {
+         EXPECT_EQ(s.form.Maps.checkedCount(), 0u);
+         EXPECT_EQ(SendMessageA(s.list(kMapsId), LB_GETCURSEL, 0, 0), 1);
+         EXPECT_EQ(s.form.clicks, 1);
+     }},
+    {"the program ticking the last item", kMapsId,
+     [](Shown& s) {
+         s.form.Maps.setChecked(s.form.Maps.count() - 1, true);
+         s.sync();
+     },
+     [](Shown& s) { EXPECT_EQ(s.form.Maps.checkedCount(), 1u); }},
+    {"the tick list's items replaced", kMapsId,
+     [](Shown& s) {
+         s.fill(s.form.Maps.count());
+         s.sync();
+     },
+     [](Shown& s) {
+         EXPECT_EQ(SendMessageA(s.list(kMapsId), LB_GETCOUNT, 0, 0),
+                   static_cast<LRESULT>(s.form.Maps.count()));
+     }},
+    {"a shown list's items replaced", kNamesId,
+     [](Shown& s) {
+         s.fill(s.form.Names.items().size());
+         s.sync();
+     },
+     [](Shown& s) {
+         EXPECT_EQ(SendMessageA(s.list(kNamesId), LB_GETCOUNT, 0, 0),
+                   static_cast<LRESULT>(s.form.Names.items().size()));
+     }},
+    {"a hidden list's items replaced", kKeysId,
+     [](Shown& s) {
+         s.fill(s.form.Keys.items().size());
+         s.sync();
+     },
+     [](Shown&) {}},
+};
+
+TEST(Win32Lists, OneEventCostsTheSameWhateverTheLengthOfTheList) {
+    for (const Step& step : kSteps) {
+        SCOPED_TRACE(step.what);
+        int messages[2] = {};
+        const std::size_t lengths[2] = {100, 100000};
+        for (int n = 0; n < 2; ++n) {
+            SCOPED_TRACE(lengths[n]);
+            Shown shown(lengths[n]);
+            messages[n] = shown.messagesTo(step.list, [&] { step.run(shown); });
+            step.check(shown);
+        }
+        EXPECT_EQ(messages[1], messages[0]);
+    }
+}
+
+}  // namespace
+}  // namespace toravell
