@@ -2,7 +2,9 @@
 # The Windows program with a long map list, under Wine and Xvfb, against the
 # sample Cache folder (examples/cache) in the same run, alternating, several
 # rounds: the start-up until the map list is drawn, and a tick near the end of
-# the list (scrolled there first) from the click until the tick is drawn.
+# the list (scrolled there first) from the click until the tick is drawn and
+# until the event is handled (the install button drawn, which the first tick
+# shows).
 # Cache.ini of the long list: 100,000 lines, a third of them maps.
 # Prints each round, the medians and their ratios.
 #
@@ -24,7 +26,7 @@ source "$HERE/../tests/gui/win32_lib.sh"
 
 now_ms() { date +%s%3N; }
 
-# Runs a probe command that prints "ready" and then a time; waits for the "ready".
+# Runs a probe command that prints "ready" and then times; waits for the "ready".
 watch() { # output-file probe-arguments...
   local out=$1
   shift
@@ -35,21 +37,21 @@ watch() { # output-file probe-arguments...
     sleep 0.02
   done
 }
-# Waits for the probe; WATCHED is the time it printed.
+# Waits for the probe; WATCHED holds the times it printed.
 await() { # output-file
   wait "$WATCHER" || fail "the probe saw nothing: $(cat "$WORK/probe.err")"
-  WATCHED=$(tail -n1 "$1" | tr -d '\r')
+  WATCHED=($(grep -v ready "$1" | tr -d '\r'))
 }
 
-# One round in one Cache folder: "start-up-ms tick-ms".
+# One round in one Cache folder: "start-up-ms tick-ms handled-ms".
 round() { # folder
-  local t0 started ticked count k l t r b tick_x tick_y
+  local t0 started ticked handled count k l t r b tick_x tick_y button
   CACHE=$1
   watch "$WORK/drawn" listdrawn "$MAIN" "$MAP_LIST" 60
   t0=$(now_ms)
   start_toravell
   await "$WORK/drawn"
-  started=$((WATCHED - t0))
+  started=$((WATCHED[0] - t0))
 
   # To the end of the list: the first map selected by its name, then End.
   count=$(probe count "$MAIN" "$MAP_LIST")
@@ -61,17 +63,19 @@ round() { # folder
   tick_x=$((l + 8))
   tick_y=$(((t + b) / 2))
   xdotool mousemove "$tick_x" "$tick_y"
-  watch "$WORK/ticked" changes "$l" "$t" $((l + (b - t))) "$b" 20
+  button=$(control_rect "$MAIN" "$INSTALL_BUTTON")
+  watch "$WORK/ticked" changes 60 "$l" "$t" $((l + (b - t))) "$b" $button
   t0=$(now_ms)
   xdotool click 1
   await "$WORK/ticked"
-  ticked=$((WATCHED - t0))
+  ticked=$((WATCHED[0] - t0))
+  handled=$((WATCHED[1] - t0))
   [ "$(probe items "$MAIN" "$MAP_LIST" "$k" 1 | cut -f1)" = 1 ] || fail "map $k of $count was not ticked"
   [ "$count" -lt 1000 ] || screenshot "$MAIN" "$BUILD/screenshot-win32-bench-long-list.png" >/dev/null
 
   click_control "$MAIN" "$CLOSE_BUTTON"
   expect_exit_code 0 >/dev/null
-  echo "$started $ticked"
+  echo "$started $ticked $handled"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -91,18 +95,21 @@ round "$SAMPLE" >/dev/null
 round "$LONG" >/dev/null
 : >"$WORK/times"
 for n in $(seq "$ROUNDS"); do
-  read -r s_start s_tick < <(round "$SAMPLE")
-  read -r l_start l_tick < <(round "$LONG")
-  echo "$s_start $s_tick $l_start $l_tick" >>"$WORK/times"
-  echo "round $n: start-up sample $s_start ms, long $l_start ms; tick sample $s_tick ms, long $l_tick ms"
+  read -r s_start s_tick s_handled < <(round "$SAMPLE")
+  read -r l_start l_tick l_handled < <(round "$LONG")
+  echo "$s_start $s_tick $s_handled $l_start $l_tick $l_handled" >>"$WORK/times"
+  echo "round $n: start-up sample $s_start ms, long $l_start ms; tick drawn sample $s_tick ms, long $l_tick ms;" \
+    "handled sample $s_handled ms, long $l_handled ms"
 done
 
 column_median() { cut -d' ' -f"$1" "$WORK/times" | median; }
-S_START=$(column_median 1)
-S_TICK=$(column_median 2)
-L_START=$(column_median 3)
-L_TICK=$(column_median 4)
-echo "median start-up to the list drawn: sample $S_START ms, long list $L_START ms"
-awk -v l="$L_START" -v s="$S_START" 'BEGIN { printf "ratio start-up long/sample: %.2f (goal <= 2)\n", l / s }'
-echo "median click to the tick drawn near the end: sample $S_TICK ms, long list $L_TICK ms"
-awk -v l="$L_TICK" -v s="$S_TICK" 'BEGIN { printf "ratio tick long/sample: %.2f (goal <= 1.5)\n", l / s }'
+report() { # what column-of-sample column-of-long goal
+  local s l
+  s=$(column_median "$2")
+  l=$(column_median "$3")
+  echo "median $1: sample $s ms, long list $l ms"
+  awk -v l="$l" -v s="$s" -v what="$1" -v goal="$4" 'BEGIN { printf "ratio long/sample, %s: %.2f (goal <= %s)\n", what, l / s, goal }'
+}
+report "start-up to the list drawn" 1 4 2
+report "click to the tick drawn near the end" 2 5 1.5
+report "click to the tick handled (install button drawn)" 3 6 1.5

@@ -9,7 +9,7 @@
 set -euo pipefail
 
 BUILD=$(cd "${1:?usage: startup_win32.sh BUILD_DIR [ROUNDS]}" && pwd)
-ROUNDS=${2:-9}
+ROUNDS=${2:-15}
 TORAVELL="$BUILD/toravell.exe"
 BARE="$BUILD/ui_win32/bare_win32.exe"
 [ -f "$TORAVELL" ] || cmake --build "$BUILD" --target toravell >/dev/null
@@ -70,6 +70,8 @@ time_to_window() {
   until xwininfo -name "$title" 2>/dev/null | grep -q IsViewable; do
     kill -0 "$APP_PID" 2>/dev/null || { echo "$exe ended before its window showed" >&2; exit 1; }
     if [ $(($(now_ns) - start)) -gt 30000000000 ]; then echo "no window \"$title\" in 30 s" >&2; exit 1; fi
+    # Polling without a pause would take a core from the program on a small machine.
+    sleep 0.005
   done
   end=$(now_ns)
   kill "$APP_PID" 2>/dev/null

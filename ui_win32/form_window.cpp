@@ -23,6 +23,8 @@ constexpr int kFirstControlId = 100;  // above IDOK and IDCANCEL, which the dial
 constexpr UINT kFirstMenuId = 1000;
 // A click on a tick list, posted so its handler runs once the list has let go of the mouse.
 constexpr UINT kTickListClicked = WM_APP + 1;
+// Fires once the window is up: a timer comes after the window's first paint.
+constexpr UINT_PTR kTooltipTimer = 1;
 
 void registerWindowClass(WNDPROC proc) {
     static bool registered = false;
@@ -232,8 +234,14 @@ void FormWindow::sync() {
     for (const auto& w : widgets_) syncWidget(*w, metrics_);
     const bool shown = IsWindowVisible(hwnd_) != FALSE;
     if (form_.visible != shown) ShowWindow(hwnd_, form_.visible ? SW_SHOW : SW_HIDE);
-    // Tips matter only under the pointer: made once the window is up, not before.
-    if (form_.visible) syncTooltips();
+    // Tips matter only under the pointer: made once the window is up and painted,
+    // not before.
+    if (form_.visible && tipsReady_) {
+        syncTooltips();
+    } else if (form_.visible && !tipsTimer_) {
+        SetTimer(hwnd_, kTooltipTimer, 0, nullptr);
+        tipsTimer_ = true;
+    }
     repairFocus();
 }
 
@@ -436,6 +444,12 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             info->ptMaxTrackSize = info->ptMaxSize;
             return 0;
         }
+        case WM_TIMER:
+            if (wParam != kTooltipTimer) break;
+            KillTimer(hwnd_, kTooltipTimer);
+            tipsReady_ = true;
+            syncTooltips();
+            return 0;
         case WM_SETCURSOR:
             if (desktop_.busy()) {
                 SetCursor(LoadCursor(nullptr, IDC_WAIT));

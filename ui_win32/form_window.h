@@ -74,6 +74,8 @@ private:
     HWND hwnd_ = nullptr;
     HMENU menu_ = nullptr;
     HWND tooltip_ = nullptr;
+    bool tipsTimer_ = false;  // the tooltips' timer is set
+    bool tipsReady_ = false;  // the window is up: tooltips follow the hints
     SIZE outerSize_{};  // the window keeps this size
     std::vector<std::unique_ptr<Widget>> widgets_;
     std::vector<std::string> hints_;  // per widget, as last copied

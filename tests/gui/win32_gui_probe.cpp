@@ -28,8 +28,9 @@
 //   gui_probe listdrawn TITLE ID [SECONDS]  prints "ready", waits until list ID shows its first
 //                                        item drawn on the screen; prints the wall-clock time
 //                                        then, in ms
-//   gui_probe changes L T R B [SECONDS]  prints "ready", waits until that part of the screen
-//                                        changes; prints the wall-clock time then, in ms
+//   gui_probe changes SECONDS L T R B [L T R B]...  prints "ready", waits until each part of
+//                                        the screen has changed; prints the wall-clock time each
+//                                        did, in ms, one line each
 // Exit code 0 on success, 1 when the window or control is not there (in time).
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -191,17 +192,28 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "changes") {
-        if (argc < 6) return fail("missing rectangle", "");
-        const RECT r{std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])};
-        const DWORD end = GetTickCount() + static_cast<DWORD>((argc > 6 ? std::atof(argv[6]) : 20.0) * 1000);
-        const std::vector<std::uint32_t> before = screenPixels(r);
+        const int rects = (argc - 3) / 4;
+        if (argc < 7 || (argc - 3) % 4 != 0) return fail("missing rectangle", "");
+        const DWORD end = GetTickCount() + static_cast<DWORD>(std::atof(argv[2]) * 1000);
+        std::vector<RECT> watched;
+        std::vector<std::vector<std::uint32_t>> before;
+        for (int k = 0; k < rects; ++k) {
+            char** a = argv + 3 + 4 * k;
+            watched.push_back({std::atoi(a[0]), std::atoi(a[1]), std::atoi(a[2]), std::atoi(a[3])});
+            before.push_back(screenPixels(watched.back()));
+        }
+        std::vector<long long> changed(static_cast<std::size_t>(rects), 0);
         std::printf("ready\n");
         std::fflush(stdout);
-        while (screenPixels(r) == before) {
+        for (int left = rects; left > 0; Sleep(1)) {
             if (static_cast<LONG>(GetTickCount() - end) >= 0) return fail("no change on the screen", "");
-            Sleep(1);
+            for (std::size_t k = 0; k < watched.size(); ++k) {
+                if (changed[k] != 0 || screenPixels(watched[k]) == before[k]) continue;
+                changed[k] = unixMillis();
+                --left;
+            }
         }
-        std::printf("%lld\n", unixMillis());
+        for (long long t : changed) std::printf("%lld\n", t);
         return 0;
     }
     if (title == nullptr) return fail("missing title for", command.c_str());
