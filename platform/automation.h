@@ -13,17 +13,16 @@
 
 namespace toravell {
 
-// Initialises COM for this thread, apartment-threaded, while it lives.
-// Does nothing where there is no COM.
+// Holds COM for this thread, apartment-threaded, while it lives: entered at the
+// first automation call rather than at once, so that a program's windows show
+// before COM has started, and left when the session ends. Does nothing where
+// there is no COM.
 class AutomationSession {
 public:
     AutomationSession();
     ~AutomationSession();
     AutomationSession(const AutomationSession&) = delete;
     AutomationSession& operator=(const AutomationSession&) = delete;
-
-private:
-    [[maybe_unused]] bool initialised_ = false;  // used where there is COM
 };
 
 // A failed automation call, with the text the user sees.

@@ -1,5 +1,8 @@
 // Automation through IDispatch: every member is looked up by name at the moment
 // of the call, and every interface pointer is released when its last Variant goes.
+// COM's libraries are loaded at the first automation call, not with the program:
+// most runs make none, and loading them before the main window shows would slow
+// every start.
 #include <windows.h>
 #include <objbase.h>
 #include <oleauto.h>
@@ -10,13 +13,58 @@
 
 namespace toravell {
 
-AutomationSession::AutomationSession() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+namespace {
 
-AutomationSession::~AutomationSession() {
-    if (initialised_) CoUninitialize();
+template <class F>
+F function(HMODULE module, const char* name) {
+    return module == nullptr ? nullptr : reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
-namespace {
+// The COM and OLE Automation functions we call, from ole32 and oleaut32.
+struct Com {
+    decltype(&CoInitializeEx) initialize = nullptr;
+    decltype(&CoUninitialize) uninitialize = nullptr;
+    decltype(&CLSIDFromProgID) classFromProgId = nullptr;
+    decltype(&CoCreateInstance) createInstance = nullptr;
+    decltype(&SysAllocStringLen) allocString = nullptr;
+    decltype(&SysFreeString) freeString = nullptr;
+    decltype(&SysStringLen) stringLength = nullptr;
+    decltype(&VariantInit) initVariant = nullptr;
+    decltype(&VariantClear) clearVariant = nullptr;
+    decltype(&VariantChangeType) changeType = nullptr;
+
+    bool loaded() const {
+        return initialize && uninitialize && classFromProgId && createInstance && allocString && freeString &&
+               stringLength && initVariant && clearVariant && changeType;
+    }
+};
+
+const Com& com() {
+    static const Com c = [] {
+        Com f;
+        const HMODULE ole = LoadLibraryA("ole32.dll"), automation = LoadLibraryA("oleaut32.dll");
+        f.initialize = function<decltype(f.initialize)>(ole, "CoInitializeEx");
+        f.uninitialize = function<decltype(f.uninitialize)>(ole, "CoUninitialize");
+        f.classFromProgId = function<decltype(f.classFromProgId)>(ole, "CLSIDFromProgID");
+        f.createInstance = function<decltype(f.createInstance)>(ole, "CoCreateInstance");
+        f.allocString = function<decltype(f.allocString)>(automation, "SysAllocStringLen");
+        f.freeString = function<decltype(f.freeString)>(automation, "SysFreeString");
+        f.stringLength = function<decltype(f.stringLength)>(automation, "SysStringLen");
+        f.initVariant = function<decltype(f.initVariant)>(automation, "VariantInit");
+        f.clearVariant = function<decltype(f.clearVariant)>(automation, "VariantClear");
+        f.changeType = function<decltype(f.changeType)>(automation, "VariantChangeType");
+        return f;
+    }();
+    return c;
+}
+
+// Whether this thread is in its apartment: from its first automation call until
+// the session on it ends (or for good, where none was made).
+thread_local bool apartmentEntered = false;
+
+void enterApartment() {
+    if (!apartmentEntered) apartmentEntered = SUCCEEDED(com().initialize(nullptr, COINIT_APARTMENTTHREADED));
+}
 
 std::wstring widen(const std::string& text) {
     if (text.empty()) return {};
@@ -34,7 +82,7 @@ std::string narrow(const wchar_t* text, std::size_t length) {
     return ansi;
 }
 
-std::string narrow(BSTR text) { return text ? narrow(text, SysStringLen(text)) : std::string(); }
+std::string narrow(BSTR text) { return text ? narrow(text, com().stringLength(text)) : std::string(); }
 
 // The system's text for a failure code; COM codes often have none.
 AutomationError oleError(HRESULT code) {
@@ -56,8 +104,8 @@ AutomationError oleError(HRESULT code) {
 // Owns one VARIANT and clears it, freeing strings and releasing objects.
 struct OwnedVariant {
     VARIANT v;
-    OwnedVariant() { VariantInit(&v); }
-    ~OwnedVariant() { VariantClear(&v); }
+    OwnedVariant() { com().initVariant(&v); }
+    ~OwnedVariant() { com().clearVariant(&v); }
     OwnedVariant(const OwnedVariant&) = delete;
     OwnedVariant& operator=(const OwnedVariant&) = delete;
 };
@@ -66,9 +114,9 @@ struct OwnedVariant {
 struct OwnedExcepInfo {
     EXCEPINFO info{};
     ~OwnedExcepInfo() {
-        SysFreeString(info.bstrSource);
-        SysFreeString(info.bstrDescription);
-        SysFreeString(info.bstrHelpFile);
+        com().freeString(info.bstrSource);
+        com().freeString(info.bstrDescription);
+        com().freeString(info.bstrHelpFile);
     }
 };
 
@@ -120,7 +168,7 @@ private:
         } else if (value.isText()) {
             std::wstring text = widen(value.toText());
             out.vt = VT_BSTR;
-            out.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+            out.bstrVal = com().allocString(text.data(), static_cast<UINT>(text.size()));
         } else if (value.isObject()) {
             throw AutomationError("Objects cannot be passed as arguments");
         }
@@ -139,8 +187,8 @@ private:
             default: break;
         }
         OwnedVariant converted;
-        if (SUCCEEDED(VariantChangeType(&converted.v, &value, 0, VT_I4))) return static_cast<std::int32_t>(converted.v.lVal);
-        HRESULT hr = VariantChangeType(&converted.v, &value, 0, VT_BSTR);
+        if (SUCCEEDED(com().changeType(&converted.v, &value, 0, VT_I4))) return static_cast<std::int32_t>(converted.v.lVal);
+        HRESULT hr = com().changeType(&converted.v, &value, 0, VT_BSTR);
         if (FAILED(hr)) throw oleError(hr);
         return narrow(converted.v.bstrVal);
     }
@@ -149,12 +197,14 @@ private:
 };
 
 ObjectRef createObject(const std::string& progId) {
+    if (!com().loaded()) throw AutomationError("COM cannot be loaded on this system");
+    enterApartment();
     std::wstring id = widen(progId);
     CLSID clsid{};
-    HRESULT hr = CLSIDFromProgID(id.c_str(), &clsid);
+    HRESULT hr = com().classFromProgId(id.c_str(), &clsid);
     if (FAILED(hr)) throw oleError(hr);
     IDispatch* dispatch = nullptr;
-    hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
+    hr = com().createInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
                           reinterpret_cast<void**>(&dispatch));
     if (FAILED(hr)) throw oleError(hr);
     if (dispatch == nullptr) throw oleError(E_POINTER);
@@ -162,6 +212,13 @@ ObjectRef createObject(const std::string& progId) {
 }
 
 }  // namespace
+
+AutomationSession::AutomationSession() = default;
+
+AutomationSession::~AutomationSession() {
+    if (apartmentEntered) com().uninitialize();
+    apartmentEntered = false;
+}
 
 AutomationFactory systemAutomationFactory() { return createObject; }
 

@@ -7,8 +7,15 @@ namespace toravell {
 
 std::vector<std::string> documentsFolders() {
     // From the shell, not from %USERPROFILE%: users move their Documents folder.
+    // shell32 is loaded only here, when the program was started outside a Cache
+    // folder: loaded with the program, it and its libraries would slow every start.
+    HMODULE shell = LoadLibraryA("shell32.dll");
+    const auto getFolderPath = shell == nullptr ? nullptr
+                                                : reinterpret_cast<decltype(&SHGetFolderPathA)>(
+                                                      reinterpret_cast<void*>(GetProcAddress(shell, "SHGetFolderPathA")));
     char path[MAX_PATH];
-    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
+    if (getFolderPath == nullptr || FAILED(getFolderPath(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path)))
+        return {};
     const DWORD attributes = GetFileAttributesA(path);
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
     return {path};

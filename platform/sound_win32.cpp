@@ -5,8 +5,17 @@
 
 namespace toravell {
 
+// The sound library is loaded at the first chime, not at start-up: the main
+// window shows sooner, and a run that plays nothing never loads it.
 // SND_FILENAME alone: when the file cannot be found, the system's default sound
 // plays instead, which is what a user expects of a finished install.
-void playSoundAsync(const std::string& fileName) { PlaySoundA(fileName.c_str(), nullptr, SND_FILENAME | SND_ASYNC); }
+void playSoundAsync(const std::string& fileName) {
+    using PlaySound = BOOL(WINAPI*)(LPCSTR, HMODULE, DWORD);
+    static const auto play = [] {
+        HMODULE winmm = LoadLibraryA("winmm.dll");
+        return winmm ? reinterpret_cast<PlaySound>(reinterpret_cast<void*>(GetProcAddress(winmm, "PlaySoundA"))) : nullptr;
+    }();
+    if (play != nullptr) play(fileName.c_str(), nullptr, SND_FILENAME | SND_ASYNC);
+}
 
 }  // namespace toravell

@@ -1,4 +1,5 @@
 // The system's message box, error box and folder browser.
+#include <objbase.h>
 #include <shlobj.h>
 
 #include "ui_win32/desktop.h"
@@ -26,13 +27,15 @@ LRESULT CALLBACK centreOnActivation(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-// The shell's folder browser, loaded the first time it is asked for: shell32
-// and the libraries it brings would otherwise load with the program, which
-// most runs never need.
+// The shell's folder browser, loaded the first time it is asked for: shell32,
+// ole32 and the libraries they bring would otherwise load with the program,
+// which most runs never need.
 struct ShellBrowser {
     decltype(&SHBrowseForFolderA) browse = nullptr;
     decltype(&SHGetPathFromIDListA) pathOf = nullptr;
     decltype(&ILFree) free = nullptr;
+    decltype(&CoInitializeEx) enterCom = nullptr;
+    decltype(&CoUninitialize) leaveCom = nullptr;
 };
 
 template <class F>
@@ -47,6 +50,10 @@ const ShellBrowser& shellBrowser() {
             s.browse = function<decltype(s.browse)>(module, "SHBrowseForFolderA");
             s.pathOf = function<decltype(s.pathOf)>(module, "SHGetPathFromIDListA");
             s.free = function<decltype(s.free)>(module, "ILFree");
+        }
+        if (HMODULE module = LoadLibraryA("ole32.dll")) {
+            s.enterCom = function<decltype(s.enterCom)>(module, "CoInitializeEx");
+            s.leaveCom = function<decltype(s.leaveCom)>(module, "CoUninitialize");
         }
         return s;
     }();
@@ -70,7 +77,9 @@ void showMessageBox(const MessageBoxArgs& args) {
 
 std::optional<std::string> showFolderBrowser(const FolderBrowserArgs& args, HWND owner) {
     const ShellBrowser& shell = shellBrowser();
-    if (shell.browse == nullptr || shell.pathOf == nullptr || shell.free == nullptr) return std::nullopt;
+    if (shell.browse == nullptr || shell.pathOf == nullptr || shell.free == nullptr || shell.enterCom == nullptr ||
+        shell.leaveCom == nullptr)
+        return std::nullopt;
     char name[MAX_PATH] = {};
     BROWSEINFOA info{};
     info.hwndOwner = owner;
@@ -79,6 +88,9 @@ std::optional<std::string> showFolderBrowser(const FolderBrowserArgs& args, HWND
     info.lpszTitle = args.prompt.c_str();
     info.ulFlags = BIF_RETURNONLYFSDIRS;
 
+    // The browser needs COM on this thread, which the program itself enters only
+    // at its first automation call: enter it for the browser's length.
+    const HRESULT com = shell.enterCom(nullptr, COINIT_APARTMENTTHREADED);
     // A drive without a medium must not put up the system's "insert a disk" box.
     const UINT oldErrorMode = SetErrorMode(SEM_FAILCRITICALERRORS);
     LPITEMIDLIST picked = shell.browse(&info);
@@ -90,6 +102,7 @@ std::optional<std::string> showFolderBrowser(const FolderBrowserArgs& args, HWND
         if (shell.pathOf(picked, path)) folder = std::string(path);  // a drive's root keeps its backslash: "C:\"
         shell.free(picked);
     }
+    if (SUCCEEDED(com)) shell.leaveCom();
     return folder;
 }
 

@@ -34,7 +34,7 @@ for way in empty_by_button empty_after_install; do
 
   $way
   window_rect "$BOX" >/dev/null
-  expect_eq "box" "$(probe texts "$BOX" | grep -cxF "$BOX_TEXT")" "1"
+  expect_box_text "box" "$BOX_TEXT"
   key Return
   wait_gone "$BOX"
 

@@ -20,7 +20,7 @@ rm "$CACHE/quillane.zq"
 start_toravell
 
 window_rect "$BOX" >/dev/null
-expect_eq "start-up box" "$(probe texts "$BOX" | grep -cxF 'You need to click configuration->Options')" "1"
+expect_box_text "start-up box" 'You need to click configuration->Options'
 probe wait "$MAIN" 1 >/dev/null 2>&1 && fail "the main window showed before the start-up box was closed"
 # Centred on the screen.
 read -r l t r b < <(window_rect "$BOX")
@@ -34,7 +34,7 @@ window_rect "$MAIN" >/dev/null
 tick_box 0
 click_control "$MAIN" "$INSTALL_BUTTON"
 window_rect "$BOX" >/dev/null
-expect_eq "error box" "$(probe texts "$BOX" | grep -cxF 'Cannot open file quillane.zq.')" "1"
+expect_box_text "error box" 'Cannot open file quillane.zq.'
 expect_eq "error box shows an icon" "$(probe boxicon "$BOX")" "1"
 expect_eq "main window takes input under the error box" "$(probe enabled "$MAIN")" "0"
 key Return
@@ -75,7 +75,7 @@ done
 # Save writes the field, says the program must restart, and ends it.
 click_control "$CONFIG" "$CONFIG_SAVE"
 window_rect "$BOX" >/dev/null
-expect_eq "box after saving" "$(probe texts "$BOX" | grep -cxF 'The Application needs to be restarted.')" "1"
+expect_box_text "box after saving" 'The Application needs to be restarted.'
 key Return
 expect_exit_code 0
 printf '%s\r\n' "$DESKTOP" >"$WORK/expected.zq"
@@ -90,7 +90,7 @@ window_rect "$MAIN" >/dev/null
 tick_box 0
 click_control "$MAIN" "$INSTALL_BUTTON"
 window_rect "$BOX" >/dev/null
-expect_eq "box after installing" "$(probe texts "$BOX" | grep -cxF 'Successfully installed')" "1"
+expect_box_text "box after installing" 'Successfully installed'
 key Return
 wait_gone "$BOX"
 cmp "$CACHE/k1.uxx" "$desktop_dir/DM-Alpha.ut3" || fail "DM-Alpha was not installed into the saved folder"

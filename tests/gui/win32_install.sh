@@ -45,7 +45,7 @@ done
 
 click_control "$MAIN" "$INSTALL_BUTTON"
 window_rect "$BOX" >/dev/null
-expect_eq "box after installing" "$(probe texts "$BOX" | grep -c '^Successfully installed$')" "1"
+expect_box_text "box after installing" 'Successfully installed'
 expect_eq "box shows an icon" "$(probe boxicon "$BOX")" "0"
 expect_eq "main window takes input while the box shows" "$(probe enabled "$MAIN")" "0"
 click_control "$BOX" "$OK_BUTTON"

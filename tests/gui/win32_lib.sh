@@ -255,6 +255,20 @@ expect_bold_change() {
   expect_form_font "$CONFIG" "$CONFIG_VERSION_LABEL" "$CONFIG_CHANGE" "$inset" "$inset" 0.88
 }
 
+# Waits until the message box shows TEXT as one of its lines; fails with what it shows.
+expect_box_text() { # what text
+  local texts _
+  for _ in $(seq 50); do
+    texts=$(probe texts "$BOX")
+    if grep -qxF "$2" <<<"$texts"; then
+      log "ok: $1"
+      return
+    fi
+    sleep 0.1
+  done
+  fail "$1: the box shows [$texts], not [$2]"
+}
+
 expect_eq() {
   local what=$1 got=$2 want=$3
   [ "$got" = "$want" ] || fail "$what: got [$got], expected [$want]"
