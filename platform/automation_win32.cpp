@@ -10,15 +10,11 @@
 #include <cstdio>
 
 #include "platform/automation.h"
+#include "platform/system_library_win32.h"
 
 namespace toravell {
 
 namespace {
-
-template <class F>
-F function(HMODULE module, const char* name) {
-    return module == nullptr ? nullptr : reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
 
 // The COM and OLE Automation functions we call, from ole32 and oleaut32.
 struct Com {
@@ -42,17 +38,17 @@ struct Com {
 const Com& com() {
     static const Com c = [] {
         Com f;
-        const HMODULE ole = LoadLibraryA("ole32.dll"), automation = LoadLibraryA("oleaut32.dll");
-        f.initialize = function<decltype(f.initialize)>(ole, "CoInitializeEx");
-        f.uninitialize = function<decltype(f.uninitialize)>(ole, "CoUninitialize");
-        f.classFromProgId = function<decltype(f.classFromProgId)>(ole, "CLSIDFromProgID");
-        f.createInstance = function<decltype(f.createInstance)>(ole, "CoCreateInstance");
-        f.allocString = function<decltype(f.allocString)>(automation, "SysAllocStringLen");
-        f.freeString = function<decltype(f.freeString)>(automation, "SysFreeString");
-        f.stringLength = function<decltype(f.stringLength)>(automation, "SysStringLen");
-        f.initVariant = function<decltype(f.initVariant)>(automation, "VariantInit");
-        f.clearVariant = function<decltype(f.clearVariant)>(automation, "VariantClear");
-        f.changeType = function<decltype(f.changeType)>(automation, "VariantChangeType");
+        const HMODULE ole = loadSystemLibrary("ole32.dll"), automation = loadSystemLibrary("oleaut32.dll");
+        f.initialize = libraryFunction<decltype(f.initialize)>(ole, "CoInitializeEx");
+        f.uninitialize = libraryFunction<decltype(f.uninitialize)>(ole, "CoUninitialize");
+        f.classFromProgId = libraryFunction<decltype(f.classFromProgId)>(ole, "CLSIDFromProgID");
+        f.createInstance = libraryFunction<decltype(f.createInstance)>(ole, "CoCreateInstance");
+        f.allocString = libraryFunction<decltype(f.allocString)>(automation, "SysAllocStringLen");
+        f.freeString = libraryFunction<decltype(f.freeString)>(automation, "SysFreeString");
+        f.stringLength = libraryFunction<decltype(f.stringLength)>(automation, "SysStringLen");
+        f.initVariant = libraryFunction<decltype(f.initVariant)>(automation, "VariantInit");
+        f.clearVariant = libraryFunction<decltype(f.clearVariant)>(automation, "VariantClear");
+        f.changeType = libraryFunction<decltype(f.changeType)>(automation, "VariantChangeType");
         return f;
     }();
     return c;

@@ -2,6 +2,7 @@
 #include <shlobj.h>
 
 #include "platform/places.h"
+#include "platform/system_library_win32.h"
 
 namespace toravell {
 
@@ -9,10 +10,8 @@ std::vector<std::string> documentsFolders() {
     // From the shell, not from %USERPROFILE%: users move their Documents folder.
     // shell32 is loaded only here, when the program was started outside a Cache
     // folder: loaded with the program, it and its libraries would slow every start.
-    HMODULE shell = LoadLibraryA("shell32.dll");
-    const auto getFolderPath = shell == nullptr ? nullptr
-                                                : reinterpret_cast<decltype(&SHGetFolderPathA)>(
-                                                      reinterpret_cast<void*>(GetProcAddress(shell, "SHGetFolderPathA")));
+    const auto getFolderPath =
+        libraryFunction<decltype(&SHGetFolderPathA)>(loadSystemLibrary("shell32.dll"), "SHGetFolderPathA");
     char path[MAX_PATH];
     if (getFolderPath == nullptr || FAILED(getFolderPath(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path)))
         return {};

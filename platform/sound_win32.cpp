@@ -2,6 +2,7 @@
 #include <mmsystem.h>
 
 #include "platform/sound.h"
+#include "platform/system_library_win32.h"
 
 namespace toravell {
 
@@ -11,10 +12,7 @@ namespace toravell {
 // plays instead, which is what a user expects of a finished install.
 void playSoundAsync(const std::string& fileName) {
     using PlaySound = BOOL(WINAPI*)(LPCSTR, HMODULE, DWORD);
-    static const auto play = [] {
-        HMODULE winmm = LoadLibraryA("winmm.dll");
-        return winmm ? reinterpret_cast<PlaySound>(reinterpret_cast<void*>(GetProcAddress(winmm, "PlaySoundA"))) : nullptr;
-    }();
+    static const auto play = libraryFunction<PlaySound>(loadSystemLibrary("winmm.dll"), "PlaySoundA");
     if (play != nullptr) play(fileName.c_str(), nullptr, SND_FILENAME | SND_ASYNC);
 }
 

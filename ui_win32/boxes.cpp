@@ -2,6 +2,7 @@
 #include <objbase.h>
 #include <shlobj.h>
 
+#include "platform/system_library_win32.h"
 #include "ui_win32/desktop.h"
 
 namespace toravell {
@@ -38,23 +39,15 @@ struct ShellBrowser {
     decltype(&CoUninitialize) leaveCom = nullptr;
 };
 
-template <class F>
-F function(HMODULE module, const char* name) {
-    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 const ShellBrowser& shellBrowser() {
     static const ShellBrowser shell = [] {
         ShellBrowser s;
-        if (HMODULE module = LoadLibraryA("shell32.dll")) {
-            s.browse = function<decltype(s.browse)>(module, "SHBrowseForFolderA");
-            s.pathOf = function<decltype(s.pathOf)>(module, "SHGetPathFromIDListA");
-            s.free = function<decltype(s.free)>(module, "ILFree");
-        }
-        if (HMODULE module = LoadLibraryA("ole32.dll")) {
-            s.enterCom = function<decltype(s.enterCom)>(module, "CoInitializeEx");
-            s.leaveCom = function<decltype(s.leaveCom)>(module, "CoUninitialize");
-        }
+        const HMODULE shell32 = loadSystemLibrary("shell32.dll"), ole32 = loadSystemLibrary("ole32.dll");
+        s.browse = libraryFunction<decltype(s.browse)>(shell32, "SHBrowseForFolderA");
+        s.pathOf = libraryFunction<decltype(s.pathOf)>(shell32, "SHGetPathFromIDListA");
+        s.free = libraryFunction<decltype(s.free)>(shell32, "ILFree");
+        s.enterCom = libraryFunction<decltype(s.enterCom)>(ole32, "CoInitializeEx");
+        s.leaveCom = libraryFunction<decltype(s.leaveCom)>(ole32, "CoUninitialize");
         return s;
     }();
     return shell;

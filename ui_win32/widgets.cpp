@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 
+#include "platform/system_library_win32.h"
 #include "ui_win32/lists.h"
 
 namespace toravell {
@@ -15,8 +16,8 @@ namespace {
 // The rich-text class of the newest rich edit library the system has.
 const char* richEditClass() {
     static const char* const name = [] {
-        if (LoadLibraryA("Msftedit.dll") != nullptr) return "RICHEDIT50W";
-        if (LoadLibraryA("Riched20.dll") != nullptr) return RICHEDIT_CLASSA;
+        if (loadSystemLibrary("Msftedit.dll") != nullptr) return "RICHEDIT50W";
+        if (loadSystemLibrary("Riched20.dll") != nullptr) return RICHEDIT_CLASSA;
         return "EDIT";  // no rich edit library: a plain multi-line edit still shows the text
     }();
     return name;
