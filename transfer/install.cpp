@@ -51,8 +51,9 @@ InstallReport installMaps(const std::vector<CachedMap>& maps, bool emptyAfter, c
 
     if (emptyAfter && report.allInstalled()) {
         if (!isCacheFolder(".")) {
-            const std::string why = "othing was deleted: " + notACacheFolderText(".") + ".";
-            throw Error((report.outcomes.empty() ? "N" : "The maps were installed, but n") + why);
+            const std::string why = notACacheFolderText(".") + ".";
+            throw Error(report.outcomes.empty() ? "Nothing was deleted: " + why
+                                                : "The maps were installed, but nothing was deleted: " + why);
         }
         // The cache file is a map's only other copy: the new one must be on the
         // disk before the cache goes.
