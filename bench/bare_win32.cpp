@@ -1,10 +1,15 @@
 // The smallest Win32 window program, built as toravell.exe is (static, same flags,
 // entry through main, but no resources): the start-up benchmark's baseline for
-// what any window costs before Toravell's own work.
+// what any window costs before Toravell's own work. Built with
+// BARE_COMMON_CONTROLS (and the program's manifest), it also loads Common
+// Controls 6 as toravell.exe does: what the system's look costs any program.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #include <windows.h>
+#ifdef BARE_COMMON_CONTROLS
+#include <commctrl.h>
+#endif
 
 namespace {
 
@@ -19,6 +24,10 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 int main() {
+#ifdef BARE_COMMON_CONTROLS
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+#endif
     WNDCLASSA wc{};
     wc.lpfnWndProc = &windowProc;
     wc.hInstance = GetModuleHandleA(nullptr);

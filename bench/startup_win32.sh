@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-up time of the Windows build under Wine and Xvfb: from exec to the main
 # window mapped on the X server, for toravell.exe (in a sample Cache folder) and
-# for a bare Win32 window built the same way, alternating, several rounds.
-# Prints both medians, their ratio, and the size of toravell.exe.
+# for a bare Win32 window built the same way, and for that bare window with
+# Common Controls 6 (the system's look, which toravell.exe loads too),
+# alternating, several rounds. Prints the medians, the ratios and the sizes.
 #
 # Usage: bench/startup_win32.sh BUILD_DIR [ROUNDS]
 # BUILD_DIR is a Windows cross build (cmake --preset windows-cross or the like).
@@ -12,8 +13,10 @@ BUILD=$(cd "${1:?usage: startup_win32.sh BUILD_DIR [ROUNDS]}" && pwd)
 ROUNDS=${2:-15}
 TORAVELL="$BUILD/toravell.exe"
 BARE="$BUILD/ui_win32/bare_win32.exe"
+CONTROLS="$BUILD/ui_win32/bare_win32_controls.exe"
 [ -f "$TORAVELL" ] || cmake --build "$BUILD" --target toravell >/dev/null
 [ -f "$BARE" ] || cmake --build "$BUILD" --target bare_win32 >/dev/null
+[ -f "$CONTROLS" ] || cmake --build "$BUILD" --target bare_win32_controls >/dev/null
 
 # Its own prefix, without the GUI tests' virtual desktop: each Wine window is
 # then an X window of its own, named by its caption, that xwininfo can see.
@@ -87,20 +90,27 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]
 # One start of each first, not counted: the first start reads the files from disk.
 time_to_window "$TORAVELL" "Quorbel by Pellam" >/dev/null
 time_to_window "$BARE" "Bare Win32" >/dev/null
+time_to_window "$CONTROLS" "Bare Win32" >/dev/null
 
 : >"$WORK/toravell.ms"
 : >"$WORK/bare.ms"
+: >"$WORK/controls.ms"
 for round in $(seq "$ROUNDS"); do
   t=$(time_to_window "$TORAVELL" "Quorbel by Pellam")
   b=$(time_to_window "$BARE" "Bare Win32")
+  c=$(time_to_window "$CONTROLS" "Bare Win32")
   echo "$t" >>"$WORK/toravell.ms"
   echo "$b" >>"$WORK/bare.ms"
-  echo "round $round: toravell.exe $t ms, bare window $b ms"
+  echo "$c" >>"$WORK/controls.ms"
+  echo "round $round: toravell.exe $t ms, bare window $b ms, bare window with Common Controls 6 $c ms"
 done
 
 T=$(median <"$WORK/toravell.ms")
 B=$(median <"$WORK/bare.ms")
+C=$(median <"$WORK/controls.ms")
 echo "toravell.exe size: $(stat -c %s "$TORAVELL") bytes"
 echo "bare_win32.exe size: $(stat -c %s "$BARE") bytes"
-echo "median start-up to main window mapped: toravell.exe $T ms, bare window $B ms"
+echo "median start-up to main window mapped: toravell.exe $T ms, bare window $B ms," \
+  "bare window with Common Controls 6 $C ms"
 awk -v t="$T" -v b="$B" 'BEGIN { printf "ratio toravell/bare: %.2f\n", t / b }'
+awk -v t="$T" -v c="$C" 'BEGIN { printf "ratio toravell/bare with Common Controls 6: %.2f\n", t / c }'
