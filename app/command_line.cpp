@@ -60,7 +60,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string usageText() {
-    return "Usage: toravell [--cache DIR] [--list | --install-all [--empty] | --install [--empty] NAME...]\n"
+    return "Usage: toravell [--cache DIR] [--list | --install-all [--empty] | --install [--empty] NAME...]\n";
+}
+
+std::string helpText() {
+    return usageText() +
            "\n"
            "Without a mode, Toravell opens its window. It works in the game's Cache folder: the\n"
            "working folder when it is one, otherwise the newest one found in the usual places.\n"

@@ -28,7 +28,9 @@ struct CommandLine {
 // Parses the arguments after the program's name.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
-// The short usage text shown for --help and after a wrong command line.
+// The usage line, shown after a wrong command line.
 std::string usageText();
+// The usage line and what each option does: --help.
+std::string helpText();
 
 }  // namespace toravell

@@ -27,10 +27,10 @@ bool enterCacheFolder(const CommandLine& command) {
     return true;
 }
 
-// The usage text with the system's line ends.
-std::string usage() {
+// A text with the system's line ends.
+std::string withLineEnds(const std::string& lines) {
     std::string text;
-    for (char c : usageText()) c == '\n' ? text += kLineEnd : text += c;
+    for (char c : lines) c == '\n' ? text += kLineEnd : text += c;
     return text;
 }
 
@@ -41,9 +41,10 @@ int runProgram(const std::vector<std::string>& arguments, Desktop& (*desktop)(),
     const CommandLine command = parseCommandLine(arguments);
     switch (command.mode) {
         case Mode::Wrong:
-            output(Stream::Err, "toravell: " + command.problem + kLineEnd + usage());
+            output(Stream::Err, withLineEnds("toravell: " + command.problem + "\n" + usageText() +
+                                             "Try \"toravell --help\" for more.\n"));
             return 2;
-        case Mode::Help: output(Stream::Out, usage()); return 0;
+        case Mode::Help: output(Stream::Out, withLineEnds(helpText())); return 0;
         case Mode::Version: output(Stream::Out, std::string(kTitle) + " " TORAVELL_VERSION + kLineEnd); return 0;
         default: break;
     }

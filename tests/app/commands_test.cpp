@@ -134,14 +134,18 @@ TEST_F(CommandLineRuns, StopsOnSettingsThatNameNoFolder) {
 TEST_F(CommandLineRuns, PrintsHelpVersionAndUsage) {
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.out.find("Usage: toravell"), std::string::npos);
+    EXPECT_EQ(help.out.rfind("Usage: toravell [--cache DIR]", 0), 0u);
+    EXPECT_NE(help.out.find(std::string("  --install NAME  install the maps of these names") + kLineEnd), std::string::npos);
     const Outcome version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, std::string("Toravell 1.0.0") + kLineEnd);
     const Outcome wrong = run({"--list", "--bogus"});
     EXPECT_EQ(wrong.exitCode, 2);
     EXPECT_EQ(wrong.out, "");
-    EXPECT_EQ(wrong.err.rfind(std::string("toravell: unknown option --bogus") + kLineEnd + "Usage: toravell", 0), 0u);
+    EXPECT_EQ(wrong.err,
+              lines({"toravell: unknown option --bogus",
+                     "Usage: toravell [--cache DIR] [--list | --install-all [--empty] | --install [--empty] NAME...]",
+                     "Try \"toravell --help\" for more."}));
 }
 
 TEST_F(CommandLineRuns, AWindowedStartInAFolderThatIsNoneShowsWhyAndEnds) {
