@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,15 +22,16 @@ std::string withFullStop(std::string text) {
     return text;
 }
 
-// The listed maps of the working folder's index, in its order; false when there
-// is no readable index.
-bool readListedMaps(std::vector<CachedMap>& maps, const Output& output) {
-    const IndexRead read = readCacheIndex([&] { maps.clear(); },
-                                          [&](std::string_view line) {
-                                              const IndexLine l = examineIndexLine(line);
-                                              if (l.listed) maps.push_back({std::string(l.mapName), std::string(l.key)});
-                                              return true;
-                                          });
+// Hands each listed map of the working folder's index to `onMap`, in its order;
+// `restart` runs when a read starts over. False, with "No maps in your Cache"
+// said, when there is no readable index.
+bool readListedMaps(const Output& output, const std::function<void()>& restart,
+                    const std::function<void(const IndexLine&)>& onMap) {
+    const IndexRead read = readCacheIndex(restart, [&](std::string_view line) {
+        const IndexLine l = examineIndexLine(line);
+        if (l.listed) onMap(l);
+        return true;
+    });
     if (read == IndexRead::Read) return true;
     printLine(output, Stream::Err, "No maps in your Cache");
     return false;
@@ -48,26 +50,20 @@ int listMapsCommand(const Output& output) {
         if (blocks.empty() || blocks.back().size() + text.size() > kBlock) blocks.emplace_back().reserve(kBlock);
         blocks.back().append(text);
     };
-    const IndexRead read = readCacheIndex([&] { blocks.clear(); },
-                                          [&](std::string_view line) {
-                                              const IndexLine l = examineIndexLine(line);
-                                              if (l.listed) {
-                                                  add(l.mapName);
-                                                  add(kLineEnd);
-                                              }
-                                              return true;
-                                          });
-    if (read != IndexRead::Read) {
-        printLine(output, Stream::Err, "No maps in your Cache");
-        return 1;
-    }
+    const bool read = readListedMaps(output, [&] { blocks.clear(); }, [&](const IndexLine& l) {
+        add(l.mapName);
+        add(kLineEnd);
+    });
+    if (!read) return 1;
     for (const std::string& block : blocks) output(Stream::Out, block);
     return 0;
 }
 
 int installCommand(const CommandLine& command, const Output& output) {
     std::vector<CachedMap> listed;
-    if (!readListedMaps(listed, output)) return 1;
+    if (!readListedMaps(output, [&] { listed.clear(); },
+                        [&](const IndexLine& l) { listed.push_back({std::string(l.mapName), std::string(l.key)}); }))
+        return 1;
 
     std::vector<CachedMap> chosen;
     std::vector<std::string> missing;

@@ -8,6 +8,7 @@
 #include <oleauto.h>
 
 #include <cstdio>
+#include <optional>
 
 #include "platform/automation.h"
 #include "platform/system_library_win32.h"
@@ -18,8 +19,6 @@ namespace {
 
 // The COM and OLE Automation functions we call, from ole32 and oleaut32.
 struct Com {
-    decltype(&CoInitializeEx) initialize = nullptr;
-    decltype(&CoUninitialize) uninitialize = nullptr;
     decltype(&CLSIDFromProgID) classFromProgId = nullptr;
     decltype(&CoCreateInstance) createInstance = nullptr;
     decltype(&SysAllocStringLen) allocString = nullptr;
@@ -30,7 +29,7 @@ struct Com {
     decltype(&VariantChangeType) changeType = nullptr;
 
     bool loaded() const {
-        return initialize && uninitialize && classFromProgId && createInstance && allocString && freeString &&
+        return classFromProgId && createInstance && allocString && freeString &&
                stringLength && initVariant && clearVariant && changeType;
     }
 };
@@ -39,8 +38,6 @@ const Com& com() {
     static const Com c = [] {
         Com f;
         const HMODULE ole = loadSystemLibrary("ole32.dll"), automation = loadSystemLibrary("oleaut32.dll");
-        f.initialize = libraryFunction<decltype(f.initialize)>(ole, "CoInitializeEx");
-        f.uninitialize = libraryFunction<decltype(f.uninitialize)>(ole, "CoUninitialize");
         f.classFromProgId = libraryFunction<decltype(f.classFromProgId)>(ole, "CLSIDFromProgID");
         f.createInstance = libraryFunction<decltype(f.createInstance)>(ole, "CoCreateInstance");
         f.allocString = libraryFunction<decltype(f.allocString)>(automation, "SysAllocStringLen");
@@ -54,12 +51,12 @@ const Com& com() {
     return c;
 }
 
-// Whether this thread is in its apartment: from its first automation call until
-// the session on it ends (or for good, where none was made).
-thread_local bool apartmentEntered = false;
+// This thread's apartment: from its first automation call until the session on
+// it ends (or the thread does, where none was made).
+thread_local std::optional<ComApartment> apartment;
 
 void enterApartment() {
-    if (!apartmentEntered) apartmentEntered = SUCCEEDED(com().initialize(nullptr, COINIT_APARTMENTTHREADED));
+    if (!apartment || !apartment->entered()) apartment.emplace();
 }
 
 std::wstring widen(const std::string& text) {
@@ -211,10 +208,7 @@ ObjectRef createObject(const std::string& progId) {
 
 AutomationSession::AutomationSession() = default;
 
-AutomationSession::~AutomationSession() {
-    if (apartmentEntered) com().uninitialize();
-    apartmentEntered = false;
-}
+AutomationSession::~AutomationSession() { apartment.reset(); }
 
 AutomationFactory systemAutomationFactory() { return createObject; }
 

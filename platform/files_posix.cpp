@@ -357,30 +357,39 @@ std::string absoluteFolder(const std::string& folder) {
 
 bool changeFolder(const std::string& folder) { return ::chdir(folder.c_str()) == 0; }
 
-std::optional<std::int64_t> modificationTime(const std::string& folder, const std::string& name) {
-    auto timeOf = [&](const std::string& entry) -> std::optional<std::int64_t> {
-        struct stat st {};
-        if (::stat((folder + "/" + entry).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
-        return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    };
-    if (auto t = timeOf(name)) return t;
+namespace {
+
+// Offers `found` the name itself, then each entry of the folder that differs from
+// it only in letter case, until it takes one; whether it did. As on Windows, where
+// the system compares names so.
+bool takeEntryNamed(const std::string& folder, const std::string& name,
+                    const std::function<bool(const std::string&)>& found) {
+    if (found(name)) return true;
     for (const std::string& entry : folderEntries(folder.c_str()))
-        if (sameNameIgnoringCase(entry, name))
-            if (auto t = timeOf(entry)) return t;
-    return std::nullopt;
+        if (entry != name && sameNameIgnoringCase(entry, name) && found(entry)) return true;
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> modificationTime(const std::string& folder, const std::string& name) {
+    std::optional<std::int64_t> time;
+    takeEntryNamed(folder, name, [&](const std::string& entry) {
+        struct stat st {};
+        if (::stat((folder + "/" + entry).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+        time = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        return true;
+    });
+    return time;
 }
 
 bool holdsFile(const std::string& folder, const std::string& name) {
-    auto isFile = [&](const std::string& entry) {
+    return takeEntryNamed(folder, name, [&](const std::string& entry) {
         const std::string path = folder + "/" + entry;
         struct stat st {};
         if (::stat(path.c_str(), &st) == 0) return !S_ISDIR(st.st_mode);
         return ::lstat(path.c_str(), &st) == 0;  // a link to nothing is still an entry
-    };
-    if (isFile(name)) return true;
-    for (const std::string& entry : folderEntries(folder.c_str()))
-        if (sameNameIgnoringCase(entry, name) && isFile(entry)) return true;
-    return false;
+    });
 }
 
 }  // namespace toravell

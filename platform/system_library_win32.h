@@ -1,9 +1,10 @@
 // Functions of system libraries that the program loads when it first needs them
 // rather than with itself: most runs never need them, and each loaded library
-// slows the start.
+// slows the start. COM's apartment is entered through them too.
 #pragma once
 
 #include <windows.h>
+#include <objbase.h>
 
 #include <string>
 
@@ -23,5 +24,39 @@ template <class F>
 F libraryFunction(HMODULE module, const char* name) {
     return module == nullptr ? nullptr : reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
+
+// This thread in a single-threaded COM apartment while it lives, with ole32
+// loaded at the first one. Where COM cannot be entered, entered() is false.
+class ComApartment {
+public:
+    ComApartment() {
+        const Functions& com = functions();
+        entered_ = com.enter != nullptr && com.leave != nullptr &&
+                   SUCCEEDED(com.enter(nullptr, COINIT_APARTMENTTHREADED));
+    }
+    ~ComApartment() {
+        if (entered_) functions().leave();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+    bool entered() const { return entered_; }
+
+private:
+    struct Functions {
+        decltype(&CoInitializeEx) enter;
+        decltype(&CoUninitialize) leave;
+    };
+    static const Functions& functions() {
+        static const Functions com = [] {
+            const HMODULE ole32 = loadSystemLibrary("ole32.dll");
+            return Functions{libraryFunction<decltype(&CoInitializeEx)>(ole32, "CoInitializeEx"),
+                             libraryFunction<decltype(&CoUninitialize)>(ole32, "CoUninitialize")};
+        }();
+        return com;
+    }
+
+    bool entered_ = false;
+};
 
 }  // namespace toravell

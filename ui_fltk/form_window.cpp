@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "ui_fltk/mnemonics.h"
+#include "forms/mnemonics.h"
 #include "ui_fltk/scale.h"
 
 namespace toravell {

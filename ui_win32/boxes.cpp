@@ -1,5 +1,4 @@
 // The system's message box, error box and folder browser.
-#include <objbase.h>
 #include <shlobj.h>
 
 #include "platform/system_library_win32.h"
@@ -28,26 +27,22 @@ LRESULT CALLBACK centreOnActivation(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-// The shell's folder browser, loaded the first time it is asked for: shell32,
-// ole32 and the libraries they bring would otherwise load with the program,
-// which most runs never need.
+// The shell's folder browser, loaded the first time it is asked for: shell32
+// and the libraries it brings would otherwise load with the program, which most
+// runs never need.
 struct ShellBrowser {
     decltype(&SHBrowseForFolderA) browse = nullptr;
     decltype(&SHGetPathFromIDListA) pathOf = nullptr;
     decltype(&ILFree) free = nullptr;
-    decltype(&CoInitializeEx) enterCom = nullptr;
-    decltype(&CoUninitialize) leaveCom = nullptr;
 };
 
 const ShellBrowser& shellBrowser() {
     static const ShellBrowser shell = [] {
         ShellBrowser s;
-        const HMODULE shell32 = loadSystemLibrary("shell32.dll"), ole32 = loadSystemLibrary("ole32.dll");
+        const HMODULE shell32 = loadSystemLibrary("shell32.dll");
         s.browse = libraryFunction<decltype(s.browse)>(shell32, "SHBrowseForFolderA");
         s.pathOf = libraryFunction<decltype(s.pathOf)>(shell32, "SHGetPathFromIDListA");
         s.free = libraryFunction<decltype(s.free)>(shell32, "ILFree");
-        s.enterCom = libraryFunction<decltype(s.enterCom)>(ole32, "CoInitializeEx");
-        s.leaveCom = libraryFunction<decltype(s.leaveCom)>(ole32, "CoUninitialize");
         return s;
     }();
     return shell;
@@ -70,9 +65,7 @@ void showMessageBox(const MessageBoxArgs& args) {
 
 std::optional<std::string> showFolderBrowser(const FolderBrowserArgs& args, HWND owner) {
     const ShellBrowser& shell = shellBrowser();
-    if (shell.browse == nullptr || shell.pathOf == nullptr || shell.free == nullptr || shell.enterCom == nullptr ||
-        shell.leaveCom == nullptr)
-        return std::nullopt;
+    if (shell.browse == nullptr || shell.pathOf == nullptr || shell.free == nullptr) return std::nullopt;
     char name[MAX_PATH] = {};
     BROWSEINFOA info{};
     info.hwndOwner = owner;
@@ -82,8 +75,8 @@ std::optional<std::string> showFolderBrowser(const FolderBrowserArgs& args, HWND
     info.ulFlags = BIF_RETURNONLYFSDIRS;
 
     // The browser needs COM on this thread, which the program itself enters only
-    // at its first automation call: enter it for the browser's length.
-    const HRESULT com = shell.enterCom(nullptr, COINIT_APARTMENTTHREADED);
+    // at its first automation call: enter it until the picked folder is read.
+    const ComApartment com;
     // A drive without a medium must not put up the system's "insert a disk" box.
     const UINT oldErrorMode = SetErrorMode(SEM_FAILCRITICALERRORS);
     LPITEMIDLIST picked = shell.browse(&info);
@@ -95,7 +88,6 @@ std::optional<std::string> showFolderBrowser(const FolderBrowserArgs& args, HWND
         if (shell.pathOf(picked, path)) folder = std::string(path);  // a drive's root keeps its backslash: "C:\"
         shell.free(picked);
     }
-    if (SUCCEEDED(com)) shell.leaveCom();
     return folder;
 }
 

@@ -4,11 +4,11 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstddef>
 #include <utility>
 
 #include "forms/application.h"
+#include "forms/mnemonics.h"
 #include "ui_win32/desktop.h"
 #include "ui_win32/drawing.h"
 #include "ui_win32/lists.h"
@@ -72,26 +72,17 @@ std::string menuText(const std::string& caption) {
     return text;
 }
 
-// The menu bar's texts with an automatic mnemonic each, as the platform's
-// automatic hot keys give them: the first letter or digit of the caption that no
-// caption before it took, so Alt and that key open the menu.
+// The menu bar's texts with an automatic mnemonic each, so that Alt and that
+// key open the menu.
 std::vector<std::string> menuBarTexts(const std::vector<MenuItem>& items) {
-    std::string taken;
+    std::vector<std::string> captions;
+    for (const MenuItem& item : items) captions.push_back(item.caption);
+    const std::vector<std::size_t> mnemonics = automaticMnemonics(captions);
     std::vector<std::string> texts;
-    for (const MenuItem& item : items) {
-        std::string text;
-        bool marked = false;
-        for (char ch : item.caption) {
-            const auto key = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-            if (!marked && std::isalnum(static_cast<unsigned char>(ch)) && taken.find(key) == std::string::npos) {
-                text += '&';
-                taken += key;
-                marked = true;
-            }
-            text += ch;
-            if (ch == '&') text += '&';
-        }
-        texts.push_back(std::move(text));
+    for (std::size_t k = 0; k < captions.size(); ++k) {
+        const std::size_t at = mnemonics[k];
+        texts.push_back(at == kNoMnemonic ? menuText(captions[k])
+                                          : menuText(captions[k].substr(0, at)) + '&' + menuText(captions[k].substr(at)));
     }
     return texts;
 }

@@ -1,6 +1,6 @@
 // Keyboard mnemonics for menu captions that carry none: each caption gets the
 // first letter or digit that no caption before it took, as the original
-// platform's automatic hot keys did. Standard library only.
+// platform's automatic hot keys did. One rule for every front end.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "ui_fltk/mnemonics.h"
+#include "forms/mnemonics.h"
 
 #include <gtest/gtest.h>
 
