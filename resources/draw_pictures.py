@@ -13,6 +13,7 @@ gives anti-aliased edges at the 1x size the buttons are shown at.
 import math
 import os
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -343,6 +344,30 @@ def write_bmp24(path, rows):
         f.write(head + info + body)
 
 
+def png_bytes(rows):
+    """An 8-bit RGB PNG, compressed with zlib."""
+    h, w = len(rows), len(rows[0])
+    raw = bytearray()
+    for row in rows:
+        raw.append(0)  # no filter
+        for p in row:
+            raw += bytes(p)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack('>I', len(data)) + body + \
+            struct.pack('>I', zlib.crc32(body) & 0xffffffff)
+    return (b'\x89PNG\r\n\x1a\n'
+            + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0))
+            + chunk(b'IDAT', zlib.compress(bytes(raw), 9))
+            + chunk(b'IEND', b''))
+
+
+def write_png(path, rows):
+    with open(path, 'wb') as f:
+        f.write(png_bytes(rows))
+
+
 def ico_image(rows):
     """One icon image: BITMAPINFOHEADER (height doubled), BGRA, AND mask."""
     h, w = len(rows), len(rows[0])
@@ -364,7 +389,9 @@ def write_ico(path, images):
     blobs = b''
     offset_at = 6 + 16 * count
     for rows in images:
-        blob = ico_image(rows)
+        # 256 pixels as PNG, as Windows keeps its large icons; the rest as
+        # bitmaps, which every version reads
+        blob = png_bytes(rows) if len(rows) >= 256 else ico_image(rows)
         h, w = len(rows), len(rows[0])
         entries += struct.pack('<BBBBHHII', w % 256, h % 256, 0, 0, 1, 32,
                                len(blob), offset_at + len(blobs))
@@ -734,8 +761,17 @@ def blurred(c, m, radius, scale=2):
     return at
 
 
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+# The window icon of the Linux program, built into it: the sizes window
+# managers and task bars ask for.
+WINDOW_ICON_SIZES = (16, 24, 32, 48, 64)
+
+
 def draw_icon(size):
-    c = Canvas(size, size, bg=(0, 0, 0))
+    # Large icons have pixels enough of their own: fewer samples each keep
+    # the pure-Python drawing quick.
+    ss = SS if size <= 48 else 4 if size <= 64 else 2
+    c = Canvas(size, size, bg=(0, 0, 0), ss=ss)
     cx = size / 2.0
     unit = (size - 2.2) / 49.0  # the sign is 49 units wide
     cy = cx + 2.75 * unit        # its centre sits below the middle
@@ -745,7 +781,7 @@ def draw_icon(size):
     # faint green haze on the black field, then the glow around the sign
     c.fill(c.everything(), radial(cx, cy, size * 0.75,
                                   [(0, (0, 60, 10, 1)), (1, (0, 0, 0, 1))]))
-    glow = blurred(c, sign, max(1.0, size / 18.0))
+    glow = blurred(c, sign, max(1.0, size / 18.0), scale=2 if size <= 64 else 1)
     strength = 0.6 if size >= 24 else 0.4
     c.fill(c.everything(),
            lambda x, y: (40, 230, 30, min(1.0, glow(x, y) * strength)))
@@ -761,9 +797,14 @@ def main():
     draw_empty_cache()
     draw_save()
     draw_schedule()
-    icons = [draw_icon(s) for s in (16, 32, 48)]
-    write_ico(os.path.join(HERE, 'toravell.ico'), icons)
-    write_bmp24(os.path.join(HERE, 'toravell_32.bmp'), icons[1])
+    # Each size drawn on its own pixel grid, so every one is sharp.
+    icons = {s: draw_icon(s) for s in ICON_SIZES}
+    write_ico(os.path.join(HERE, 'toravell.ico'), [icons[s] for s in ICON_SIZES])
+    for s in WINDOW_ICON_SIZES:
+        write_bmp24(os.path.join(HERE, 'toravell_%d.bmp' % s), icons[s])
+    os.makedirs(os.path.join(HERE, 'icons'), exist_ok=True)
+    for s in ICON_SIZES:
+        write_png(os.path.join(HERE, 'icons', 'toravell_%d.png' % s), icons[s])
 
 
 if __name__ == '__main__':

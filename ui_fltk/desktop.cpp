@@ -22,7 +22,8 @@ void FltkDesktop::startToolkit() {
     Fl::scheme("gtk+");
     Fl::background(240, 240, 240);  // button faces and bars, as on current Windows
     Fl_Window::default_xclass("toravell");  // matches StartupWMClass in toravell.desktop
-    if (Fl_RGB_Image* icon = windowIcon()) Fl_Window::default_icon(icon);
+    std::vector<const Fl_RGB_Image*> icons = windowIcons();
+    Fl_Window::default_icons(icons.data(), static_cast<int>(icons.size()));
     Fl_Tooltip::font(FL_HELVETICA);
     Fl_Tooltip::size(px(12));
     Fl::scrollbar_size(px(Fl::scrollbar_size()));

@@ -51,7 +51,12 @@ Fl_RGB_Image* load(const std::string& id, BmpBackground background, double scale
 
 Fl_RGB_Image* picture(const std::string& id) { return load(id, BmpBackground::KeyedOut, screenScale()); }
 
-// The window manager scales the icon as its places need.
-Fl_RGB_Image* windowIcon() { return load("toravell_32", BmpBackground::Opaque, 1.0); }
+// Drawn at each size, so title bars and task switchers need not scale one.
+std::vector<const Fl_RGB_Image*> windowIcons() {
+    std::vector<const Fl_RGB_Image*> icons;
+    for (const char* id : {"toravell_16", "toravell_24", "toravell_32", "toravell_48", "toravell_64"})
+        if (Fl_RGB_Image* icon = load(id, BmpBackground::Opaque, 1.0)) icons.push_back(icon);
+    return icons;
+}
 
 }  // namespace toravell

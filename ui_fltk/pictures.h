@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 class Fl_RGB_Image;
 
@@ -23,7 +24,8 @@ std::span<const EmbeddedFile> embeddedPictureFiles();
 // null for an unknown id. Images live as long as the program.
 Fl_RGB_Image* picture(const std::string& id);
 
-// The 32-pixel application icon, opaque.
-Fl_RGB_Image* windowIcon();
+// The application icon at each size built in (16 to 64 pixels), opaque, for
+// the window manager to pick from.
+std::vector<const Fl_RGB_Image*> windowIcons();
 
 }  // namespace toravell

@@ -140,7 +140,11 @@ TEST(Bitmap, DecodesEveryPictureOfTheProgram) {
         {"empty_cache.bmp", 58, 49, BmpBackground::KeyedOut, true},
         {"save.bmp", 58, 49, BmpBackground::KeyedOut, true},
         {"schedule.bmp", 58, 49, BmpBackground::KeyedOut, true},
+        {"toravell_16.bmp", 16, 16, BmpBackground::Opaque, false},
+        {"toravell_24.bmp", 24, 24, BmpBackground::Opaque, false},
         {"toravell_32.bmp", 32, 32, BmpBackground::Opaque, false},
+        {"toravell_48.bmp", 48, 48, BmpBackground::Opaque, false},
+        {"toravell_64.bmp", 64, 64, BmpBackground::Opaque, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
