@@ -2,8 +2,9 @@
 ;   makensis -DVERSION=1.0.0 -DSTAGE=<folder of the files to install> -DOUTFILE=<setup.exe>
 ;            -DICON=<toravell.ico> [-DHAVE_COM] toravell.nsi
 ; Installs for the current user, or for all users into Program Files when
-; started elevated; a second run (the same or a newer version) installs over the
-; first in place. /S installs and uninstalls silently.
+; started elevated (/CurrentUser keeps it to the user even then); a second run
+; (the same or a newer version) installs over the first in place. /S installs
+; and uninstalls silently.
 
 ; 64-bit like toravell.exe; Debian's Wine starts no 32-bit program either.
 Target amd64-unicode
@@ -49,6 +50,13 @@ Function .onInit
   ; for this one, which needs no administrator at all.
   UserInfo::GetAccountType
   Pop $0
+  ; /CurrentUser: only for this user, even when elevated.
+  ${GetParameters} $1
+  ClearErrors
+  ${GetOptions} $1 "/CurrentUser" $2
+  ${IfNot} ${Errors}
+    StrCpy $0 "User"
+  ${EndIf}
   ${If} $0 == "Admin"
     SetShellVarContext all
   ${Else}
