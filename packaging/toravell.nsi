@@ -108,6 +108,12 @@ Function un.onInit
   ; for all users when the machine-wide entry names this folder.
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ${If} $0 == $INSTDIR
+    UserInfo::GetAccountType
+    Pop $1
+    ${If} $1 != "Admin"
+      MessageBox MB_OK|MB_ICONSTOP "Toravell was installed for all users: remove it as an administrator." /SD IDOK
+      Abort
+    ${EndIf}
     SetShellVarContext all
   ${Else}
     SetShellVarContext current
