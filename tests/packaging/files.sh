@@ -32,7 +32,7 @@ if [ -f build/windows/toravell.com ]; then
   cmp -s "$work/zip-files/toravell.com" build/windows/toravell.com || fail "the zip's toravell.com is not this build's"
 fi
 head -n 1 "$work/zip-files/README.txt" | grep -q "^Toravell $VERSION" || fail "README.txt names another version"
-grep -q "^## $VERSION\|^$VERSION " "$work/zip-files/README.txt" || fail "README.txt lacks the change log of $VERSION"
+grep -q "^$VERSION " "$work/zip-files/README.txt" || fail "README.txt lacks the change log of $VERSION"
 for text in "MIT License" "GCC RUNTIME LIBRARY EXCEPTION" "mingw-w64" "winpthreads"; do
   grep -qi -- "$text" "$work/zip-files/LICENSE.txt" || fail "LICENSE.txt has nothing on $text"
 done
