@@ -216,11 +216,6 @@ void FormWindow::addRowTips(Widget& w) {
 }
 
 void FormWindow::syncTooltips() {
-    if (!rowTips_) {
-        rowTips_ = true;
-        for (const auto& w : widgets_)
-            if (w->model.kind == ControlKind::CheckListBox && w->hwnd != nullptr) addRowTips(*w);
-    }
     for (std::size_t k = 0; k < widgets_.size(); ++k) {
         const Widget& w = *widgets_[k];
         const std::string& hint = w.model.hint;
@@ -550,6 +545,11 @@ LRESULT CALLBACK FormWindow::listProc(HWND hwnd, UINT message, WPARAM wParam, LP
             }
             break;
         case WM_MOUSEMOVE: {
+            // Made when the mouse first comes: a list used by keyboard alone never needs it.
+            if (std::find(self->rowTipLists_.begin(), self->rowTipLists_.end(), hwnd) == self->rowTipLists_.end()) {
+                self->rowTipLists_.push_back(hwnd);
+                self->addRowTips(*w);
+            }
             const int row = rowAt(hwnd, GET_Y_LPARAM(lParam));
             if (row != self->tipRow_ && self->tooltip_ != nullptr) {
                 // Another row: the tip is asked for anew.

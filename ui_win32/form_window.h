@@ -90,7 +90,7 @@ private:
     HWND lastFocus_ = nullptr;
     int pressedList_ = 0;  // the tick list the left button went down on
     std::uint64_t focusRevision_ = 0;
-    bool rowTips_ = false;
+    std::vector<HWND> rowTipLists_;  // the lists with their row tips made
     int tipRow_ = -1;        // the row under the mouse, whose tip shows
     std::string tipText_;    // what the tooltip points to
     std::wstring tipWide_;
