@@ -334,8 +334,8 @@ TEST_F(CacheFolderChoice, ARememberedFolderThatIsNoLongerACacheFolderIsPassedOve
     start();
     program().desktop.folderAnswers = {game};
     user().choose(form1().CacheFolder1);
+    std::filesystem::current_path(root);  // a working folder cannot be removed everywhere
     std::filesystem::remove_all(base / "Game");
-    std::filesystem::current_path(root);
     std::string listed;
     runProgram({"--list"}, noDesktop, [&](Stream, std::string_view text) { listed += text; });
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(root));
