@@ -13,15 +13,19 @@ printf '[Cache]\r\nk1=DM-Alpha\r\nk2=CTF-Bravo\r\nk3=WAR-Charlie\r\nk4=VCTF-Cont
   >"$CACHE/Cache.ini"
 printf 'four\n' >"$CACHE/k4.uxx"
 printf 'installed before\n' >"$CUSTOM/DM-Alpha.ut3"
-SHOTS=${SHOTS:-96dpi}
+DPI=${DPI:-96}
+SHOTS=${SHOTS:-${DPI}dpi}
+if [ "$DPI" != 96 ]; then x_stop; x_start "$DPI"; fi
+# A length of the 96-dpi design on this screen.
+px() { echo $((($1 * DPI + 48) / 96)); }
 
 start_app
 main=$(wait_window "Quorbel by Pellam")
-menu=$(($(client_height "$main") - 329))
-row_top() { echo $((menu + 24 + 2 + 16 * $1)); }
-ticked() { is_below "$(region_darkest "$main" 14 $(($(row_top "$1") + 4)) 9 8)" 0.3; }
+menu=$(($(client_height "$main") - $(px 329)))
+row_top() { echo $((menu + $(px $((24 + 2 + 16 * $1))))); }
+ticked() { is_below "$(region_darkest "$main" "$(px 14)" $(($(row_top "$1") + $(px 4))) "$(px 9)" "$(px 8)")" 0.3; }
 ticks() { local k out=""; for k in 0 1 2 3; do if ticked $k; then out+=1; else out+=0; fi; done; echo "$out"; }
-install_shown() { ! is_below 0.9 "$(region_mean "$main" 128 $((menu + 272)) 57 49)"; }
+install_shown() { ! is_below 0.9 "$(region_mean "$main" "$(px 128)" $((menu + $(px 272))) "$(px 57)" "$(px 49)")"; }
 popups() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }   # menus and tooltips have no class
 expect_ticks() { # WANT WHAT
   eventually [ "$(ticks)" = "$1" ] || fail "after $2 the ticks are $(ticks), expected $1"
@@ -31,14 +35,14 @@ expect_ticks() { # WANT WHAT
 }
 
 note "an installed map is greyed, the others are not"
-installed_ink=$(region_darkest "$main" 31 $(($(row_top 0) + 2)) 60 12)
-other_ink=$(region_darkest "$main" 31 $(($(row_top 1) + 2)) 60 12)
+installed_ink=$(region_darkest "$main" "$(px 31)" $(($(row_top 0) + $(px 2))) "$(px 60)" "$(px 12)")
+other_ink=$(region_darkest "$main" "$(px 31)" $(($(row_top 1) + $(px 2))) "$(px 60)" "$(px 12)")
 is_below "$other_ink" 0.2 || fail "a map not installed is not drawn in black ($other_ink)"
 is_below 0.35 "$installed_ink" || fail "the installed map is not greyed ($installed_ink)"
 screenshot "$main" "$BUILD_DIR/screenshot-fltk-installed-marked-$SHOTS.png"
 
 note "Ctrl+A ticks every map"
-click "$main" 80 $(($(row_top 1) + 8))   # CTF-Bravo ticked, and the list has the focus
+click "$main" "$(px 80)" $(($(row_top 1) + $(px 8)))   # CTF-Bravo ticked, and the list has the focus
 expect_ticks 0100 "a click"
 keys "$main" ctrl+a
 expect_ticks 1111 "Ctrl+A"
@@ -54,13 +58,13 @@ steps=(
 for step in "${steps[@]}"; do
   IFS='|' read -r way chosen want <<<"$step"
   if [ "$way" = right ]; then
-    xdotool mousemove --window "$main" 100 $(($(row_top 2) + 8)); sleep 0.1; xdotool click 3; sleep 0.4
+    xdotool mousemove --window "$main" "$(px 100)" $(($(row_top 2) + $(px 8))); sleep 0.1; xdotool click 3; sleep 0.4
   else
     keys "$main" "$way"
   fi
   eventually [ "$(popups)" -gt "$before" ] || fail "$way opened no menu"
   [ "$way" = right ] && screenshot "$main" "$WORK/unused.png" &&
-    "$IM_IMPORT" -window root -crop 420x200+"$(window_box "$main" | awk '{print $1 "+" $2}')" +repage \
+    "$IM_IMPORT" -window root -crop "$(px 420)x$(px 200)"+"$(window_box "$main" | awk '{print $1 "+" $2}')" +repage \
       "$BUILD_DIR/screenshot-fltk-context-menu-$SHOTS.png"
   # shellcheck disable=SC2086
   for k in $chosen; do xdotool key "$k"; sleep 0.15; done
@@ -69,7 +73,7 @@ for step in "${steps[@]}"; do
 done
 
 note "after the install's box the focus is on the list: Space ticks, it does not install again"
-click "$main" $((128 + 28)) $((menu + 272 + 24))
+click "$main" "$(px $((128 + 28)))" $((menu + $(px $((272 + 24)))))
 box=$(expect_box "Successfully installed")
 keys "$box" Return
 wait_no_window Toravell
@@ -82,21 +86,21 @@ cmp -s "$CACHE/k4.uxx" "$CUSTOM/VCTF-Containment_Facility_Remix_Final_v2b.ut3" |
 
 note "a name cut at the list's edge shows whole in a tooltip"
 before=$(popups)
-xdotool mousemove --window "$main" 60 $(($(row_top 1) + 8)); sleep 1.5
+xdotool mousemove --window "$main" "$(px 60)" $(($(row_top 1) + $(px 8))); sleep 1.5
 [ "$(popups)" = "$before" ] || fail "a name that fits has a tooltip"
-xdotool mousemove --window "$main" 120 $(($(row_top 3) + 8)); sleep 0.2
-xdotool mousemove --window "$main" 122 $(($(row_top 3) + 9)); sleep 1.5
+xdotool mousemove --window "$main" "$(px 120)" $(($(row_top 3) + $(px 8))); sleep 0.2
+xdotool mousemove --window "$main" "$(px 122)" $(($(row_top 3) + $(px 9))); sleep 1.5
 eventually [ "$(popups)" -gt "$before" ] || fail "no tooltip for the cut name"
-"$IM_IMPORT" -window root -crop 560x200+"$(window_box "$main" | awk '{print $1 "+" $2}')" +repage \
+"$IM_IMPORT" -window root -crop "$(px 560)x$(px 200)"+"$(window_box "$main" | awk '{print $1 "+" $2}')" +repage \
   "$BUILD_DIR/screenshot-fltk-long-name-tooltip-$SHOTS.png"
 xdotool mousemove 1000 700; sleep 0.3
 
 note "Escape closes Configuration; its folder field shows the end of a long path"
-click "$main" 40 $((menu / 2))
-click "$main" 40 $((menu + 12))
+click "$main" "$(px 40)" $((menu / 2))
+click "$main" "$(px 40)" $((menu + $(px 12)))
 config=$(wait_window Configuration)
 screenshot "$config" "$BUILD_DIR/screenshot-fltk-folder-field-end-$SHOTS.png"
-region_shot "$config" 8 $((0 + 2)) 380 20 "$WORK/field-a.png"
+region_shot "$config" "$(px 8)" "$(px 2)" "$(px 380)" "$(px 20)" "$WORK/field-a.png"
 keys "$config" Escape
 wait_no_window Configuration
 [ -z "$(visible_window Toravell)" ] || fail "Escape showed a box"
@@ -112,10 +116,10 @@ for which in a b; do
   printf '%s\r\n' "${!var}" >"$CACHE/quillane.zq"
   start_app
   main=$(wait_window "Quorbel by Pellam")
-  click "$main" 40 $((menu / 2))
-  click "$main" 40 $((menu + 12))
+  click "$main" "$(px 40)" $((menu / 2))
+  click "$main" "$(px 40)" $((menu + $(px 12)))
   config=$(wait_window Configuration)
-  region_shot "$config" 8 2 380 20 "$WORK/field-$which.png"
+  region_shot "$config" "$(px 8)" "$(px 2)" "$(px 380)" "$(px 20)" "$WORK/field-$which.png"
   [ $which = a ] && screenshot "$config" "$BUILD_DIR/screenshot-fltk-folder-field-end-$SHOTS.png"
   keys "$config" Escape
   wait_no_window Configuration
