@@ -29,7 +29,7 @@ darkest() { # left top right bottom
 row_ink() { # item: the darkest pixel of its text
   local l t r b
   read -r l t r b < <(probe item "$MAIN" "$MAP_LIST" "$1")
-  darkest $((l + 24)) $((t + 2)) $((l + 90)) $((b - 2))
+  darkest $((l + 26 * LOG_PIXELS / 96)) $((t + 2)) $((l + 90 * LOG_PIXELS / 96)) $((b - 2))
 }
 expect_ticks() { # want what
   local got
@@ -45,7 +45,7 @@ log "ok: the installed map is greyed"
 screenshot "$MAIN" "$BUILD/screenshot-win32-installed-marked-$SHOTS.png"
 
 read -r l t r b < <(probe item "$MAIN" "$MAP_LIST" 1)
-click_at $((l + 60)) $(((t + b) / 2))   # the list takes the focus; no tick
+click_at $((l + 60 * LOG_PIXELS / 96)) $(((t + b) / 2))   # the list takes the focus; no tick
 expect_ticks 0000 "a click on a name"
 key ctrl+a
 expect_ticks 1111 "Ctrl+A"
@@ -60,7 +60,7 @@ for step in "${steps[@]}"; do
   IFS='|' read -r way chosen want <<<"$step"
   if [ "$way" = right ]; then
     read -r l t r b < <(probe item "$MAIN" "$MAP_LIST" 2)
-    xdotool mousemove $((l + 60)) $(((t + b) / 2)) click 3
+    xdotool mousemove $((l + 60 * LOG_PIXELS / 96)) $(((t + b) / 2)) click 3
   else
     xdotool key "$way"
   fi
