@@ -70,7 +70,10 @@ std::string narrow(const wchar_t* text) {
 
 // Opens the browser at the folder asked for, shown and selected.
 int CALLBACK startAt(HWND browser, UINT message, LPARAM, LPARAM folder) {
-    if (message == BFFM_INITIALIZED && folder != 0) SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, folder);
+    if (message == BFFM_INITIALIZED && folder != 0) {
+        SendMessageW(browser, BFFM_SETEXPANDED, TRUE, folder);
+        SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, folder);
+    }
     return 0;
 }
 
