@@ -16,7 +16,7 @@ namespace toravell {
 namespace {
 
 constexpr const char* kMapsHeading = "Maps in the Cache folder";
-constexpr const char* kNoCacheFolderHeading = "No Cache folder: see Configuration";
+constexpr const char* kNoCacheFolderHeading = "No Cache folder: Configuration";
 constexpr const char* kNoCacheFolderHint =
     "The game's Cache folder was not found. Choose it with Configuration > Cache folder...";
 

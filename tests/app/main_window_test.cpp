@@ -296,7 +296,7 @@ protected:
 TEST_F(CacheFolderChoice, TheWindowSaysWhenNoCacheFolderIsKnownAndPointsToTheItem) {
     start();
     EXPECT_EQ(mapList(), Strings{"No maps in your Cache"});
-    EXPECT_EQ(form1().Label30.caption, "No Cache folder: see Configuration");
+    EXPECT_EQ(form1().Label30.caption, "No Cache folder: Configuration");
     EXPECT_NE(form1().Label30.hint.find("Configuration > Cache folder..."), std::string::npos);
     EXPECT_EQ(form1().CacheFolder1.caption, "Cache folder...");
     EXPECT_EQ(&form1().CacheFolder1, &form1().Configuration1.items.at(1));
