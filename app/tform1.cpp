@@ -77,9 +77,12 @@ void TForm1::MarkInstalledMaps() {
     std::unordered_set<std::string> installed;
     for (const std::string& name : namesEndingWith(*folder, ".ut3")) installed.insert(lowered(name));
     if (installed.empty()) return;
-    std::string name;
+    std::string name;  // one buffer for every map: no allocation per map
     for (std::size_t k = 0; k < CheckListBox4.count(); ++k) {
-        name = lowered(CheckListBox4.item(k).text);
+        const std::string_view text = CheckListBox4.texts()[k];
+        name.assign(text);
+        for (char& c : name)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         name += ".ut3";
         if (installed.count(name) != 0) CheckListBox4.setMarked(k, true);
     }
