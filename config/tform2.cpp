@@ -4,6 +4,7 @@
 #include "forms/error.h"
 #include "platform/files.h"
 
+#include <cctype>
 #include <initializer_list>
 
 namespace toravell {
@@ -28,6 +29,18 @@ std::string outerFolder(const std::string& folder) {
     while (end > 0 && folder[end - 1] != '/' && folder[end - 1] != kFolderSeparator) --end;
     while (end > 1 && (folder[end - 1] == '/' || folder[end - 1] == kFolderSeparator)) --end;
     return end == 0 ? std::string() : folder.substr(0, end);
+}
+
+// Whether the folder's last name is `name`, in any letter case.
+bool isNamed(const std::string& folder, const std::string& name) {
+    if (folder.size() <= name.size()) return false;
+    const char before = folder[folder.size() - name.size() - 1];
+    if (before != '/' && before != kFolderSeparator) return false;
+    for (std::size_t k = 0; k < name.size(); ++k)
+        if (std::tolower(static_cast<unsigned char>(folder[folder.size() - name.size() + k])) !=
+            std::tolower(static_cast<unsigned char>(name[k])))
+            return false;
+    return true;
 }
 
 std::string inFolder(std::string folder, std::initializer_list<const char*> names) {
@@ -58,7 +71,7 @@ std::string TForm2::browserStartFolder() const {
     // (UTGame\Cache), or as near to it as the folders exist, so that "New
     // Folder" makes it in the right place.
     const std::string game = outerFolder(absoluteFolder("."));
-    if (game.empty()) return Edit1.text;
+    if (game.empty() || !isNamed(game, "UTGame")) return Edit1.text;  // not the game's layout
     for (std::string folder = inFolder(game, {"Published", "CookedPC", "CustomMaps"}); folder.size() > game.size();
          folder = outerFolder(folder))
         if (!absoluteFolder(folder).empty()) return folder;
