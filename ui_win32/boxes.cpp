@@ -98,7 +98,10 @@ std::optional<std::string> showFolderBrowser(const FolderBrowserArgs& args, HWND
     if (shell.browse == nullptr || shell.pathOf == nullptr || shell.free == nullptr) return std::nullopt;
     wchar_t name[MAX_PATH] = {};
     const std::wstring prompt = widen(args.prompt);
-    const std::wstring start = widen(args.startFolder);
+    // Opened at the start folder only when it is one: else at the desktop, at the top.
+    std::wstring start = widen(args.startFolder);
+    const DWORD attributes = start.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(start.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) start.clear();
     BROWSEINFOW info{};
     info.hwndOwner = owner;
     info.pidlRoot = nullptr;  // the whole shell namespace, from the desktop down
