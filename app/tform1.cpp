@@ -1,9 +1,35 @@
 #include "app/tform1.h"
 
+#include <string_view>
+#include <unordered_set>
+
+#include "catalogue/cache_folder.h"
+#include "config/remembered_cache_folder.h"
 #include "config/settings_file.h"
 #include "config/tform2.h"
+#include "forms/error.h"
+#include "platform/files.h"
+#include "platform/folders.h"
 
 namespace toravell {
+
+namespace {
+
+constexpr const char* kMapsHeading = "Maps in the Cache folder";
+constexpr const char* kNoCacheFolderHeading = "No Cache folder: Configuration";
+constexpr const char* kNoCacheFolderHint =
+    "The game's Cache folder was not found. Choose it with Configuration > Cache folder...";
+
+// Names of installed maps are compared as Windows compares file names, for
+// the letters that matter in map names.
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+}  // namespace
 
 TForm1::TForm1(Application& app)
     : Form(app, kForm1Design),
@@ -20,9 +46,15 @@ TForm1::TForm1(Application& app)
       BitBtn2(control<BitBtn>("BitBtn2")),
       BitBtn53(control<BitBtn>("BitBtn53")),
       Configuration1(menuItem("Configuration1")),
-      Options1(menuItem("Options1")) {
+      Options1(menuItem("Options1")),
+      CacheFolder1(menuItem("CacheFolder1")),
+      TickAll1(menuItem("TickAll1")),
+      TickNone1(menuItem("TickNone1")),
+      TickNotInstalled1(menuItem("TickNotInstalled1")) {
     if (!CanOpenSettingsFile()) ShowMessage("You need to click configuration->Options");
     if (!ListCachedMaps()) CheckBox2.enabled = false;
+    MarkInstalledMaps();
+    ShowWhetherCacheFolderKnown();
 }
 
 void TForm1::CheckListBox4Click() {
@@ -34,5 +66,71 @@ void TForm1::CheckListBox4Click() {
 void TForm1::BitBtn2Click() { Close(); }
 
 void TForm1::Options1Click() { app().form<TForm2>().ShowModal(); }
+
+void TForm1::MarkInstalledMaps() {
+    // Only a list of maps, each with its key: not the line that says there are none.
+    if (ListBox9.items().empty() || ListBox9.items().size() != CheckListBox4.count()) return;
+    const std::optional<std::string> folder = customMapsFolderIfSet();
+    if (!folder) return;
+    // One listing of the folder, however long the list: a look-up per map
+    // would cost a 33,333-map list its quick start.
+    std::unordered_set<std::string> installed;
+    for (const std::string& name : namesEndingWith(*folder, ".ut3")) installed.insert(lowered(name));
+    if (installed.empty()) return;
+    std::string name;  // one buffer for every map: no allocation per map
+    for (std::size_t k = 0; k < CheckListBox4.count(); ++k) {
+        const std::string_view text = CheckListBox4.texts()[k];
+        name.assign(text);
+        for (char& c : name)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        name += ".ut3";
+        if (installed.count(name) != 0) CheckListBox4.setMarked(k, true);
+    }
+}
+
+void TForm1::ShowWhetherCacheFolderKnown() {
+    const bool known = isCacheFolder(".");
+    Label30.caption = known ? kMapsHeading : kNoCacheFolderHeading;
+    Label30.hint = known ? "" : kNoCacheFolderHint;
+}
+
+void TForm1::tickMaps(bool (*wanted)(const CheckItem&)) {
+    // The line "No maps in your Cache" is no map: it has no key and is never ticked.
+    if (!CheckListBox4.enabledOnScreen() || ListBox9.items().size() != CheckListBox4.count()) return;
+    for (std::size_t k = 0; k < CheckListBox4.count(); ++k)
+        CheckListBox4.setChecked(k, wanted(CheckListBox4.item(k)));
+    CheckListBox4Click();
+}
+
+void TForm1::TickAll1Click() {
+    tickMaps([](const CheckItem&) { return true; });
+}
+
+void TForm1::TickNone1Click() {
+    tickMaps([](const CheckItem&) { return false; });
+}
+
+void TForm1::TickNotInstalled1Click() {
+    tickMaps([](const CheckItem& item) { return !item.marked; });
+}
+
+void TForm1::CacheFolder1Click() {
+    const std::optional<std::string> picked =
+        app().desktop().browseForFolder({"SELECT THE GAME'S CACHE FOLDER (UTGame\\Cache)", absoluteFolder(".")});
+    if (!picked) return;
+    if (!isCacheFolder(*picked)) throw Error(notACacheFolderText(*picked) + ".");
+    if (!changeFolder(*picked)) throw Error("Cannot open the folder " + *picked);
+    const Status remembered = rememberCacheFolder(absoluteFolder("."));
+
+    // The list and everything kept in the Cache folder, read from the new one.
+    CheckListBox4.enabled = true;
+    CheckBox2.enabled = ListCachedMaps();
+    BitBtn1.visible = CheckListBox4.checkedCount() > 0;
+    MarkInstalledMaps();
+    ShowWhetherCacheFolderKnown();
+    app().form<TForm2>().FormCreate();
+    if (!remembered.ok)
+        throw Error("The Cache folder is in use, but the next start will not know it: " + remembered.reason);
+}
 
 }  // namespace toravell

@@ -27,18 +27,37 @@ public:
     BitBtn& BitBtn53;  // empty the Cache folder
     MenuItem& Configuration1;
     MenuItem& Options1;
+    MenuItem& CacheFolder1;  // Configuration > Cache folder...
+    MenuItem& TickAll1;      // the map list's context menu
+    MenuItem& TickNone1;
+    MenuItem& TickNotInstalled1;
 
     // Rebuilds the map list and the key list from Cache.ini; false when there is no
     // readable index.
     bool ListCachedMaps();
     // Deletes the cache files and ini files of the working folder, then refreshes the lists.
     void EmptyCacheFolder();
+    // Marks each map of the list whose <map name>.ut3 is in the custom maps
+    // folder, from one listing of that folder.
+    void MarkInstalledMaps();
+    // The heading says when the working folder is not the game's Cache folder,
+    // and where to choose one.
+    void ShowWhetherCacheFolderKnown();
 
     void CheckListBox4Click();
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn53Click();
     void Options1Click();
+    void CacheFolder1Click();
+    void TickAll1Click();
+    void TickNone1Click();
+    void TickNotInstalled1Click();
+
+private:
+    // Ticks the maps `wanted` says and unticks the others, then runs the list's
+    // click rule for the install button.
+    void tickMaps(bool (*wanted)(const CheckItem&));
 };
 
 extern const FormDesign kForm1Design;

@@ -4,6 +4,7 @@
 #include "app/commands.h"
 #include "app/tform1.h"
 #include "catalogue/cache_folder.h"
+#include "config/remembered_cache_folder.h"
 #include "config/tform2.h"
 #include "platform/automation.h"
 #include "platform/console.h"
@@ -16,12 +17,16 @@ namespace {
 constexpr const char* kTitle = "Toravell";
 
 // Works in the Cache folder: the one asked for, else the working folder when it
-// is one, else the game's own where it keeps it; true unless the one asked for
-// is no folder.
+// is one, else the one the user chose in the window before, else the game's own
+// where it keeps it; true unless the one asked for is no folder.
 bool enterCacheFolder(const CommandLine& command) {
     if (command.cacheFolder) return changeFolder(*command.cacheFolder);
     if (!isCacheFolder(".")) {
         // Started from a menu or by a double click: the working folder is any.
+        // A remembered folder counts only while the one rule still holds for it.
+        if (const std::optional<std::string> chosen = rememberedCacheFolder();
+            chosen && isCacheFolder(*chosen) && changeFolder(*chosen))
+            return true;
         if (const std::optional<std::string> found = findGameCacheFolder()) changeFolder(*found);
     }
     return true;

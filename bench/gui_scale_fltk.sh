@@ -5,7 +5,8 @@
 #  - start-up: from exec until the list's first row is drawn on the screen;
 #  - ticking: from a click on a row near the end of the list (scrolled there
 #    first with End) until its tick is drawn, the two programs taking turns.
-# The long list is a Cache.ini of 100,000 lines, every third a map (33,333).
+# The long list is a Cache.ini of 100,000 lines, every third a map (33,333);
+# 1,000 of its maps are installed before, and the start-up marks them.
 # Prints medians and their ratios. Goals: ticking at most 1.5 times the
 # sample's, start-up at most 2 times.
 # Usage: bench/gui_scale_fltk.sh BUILD_DIR   (ROUNDS=n to change the 15 rounds;
@@ -44,6 +45,9 @@ awk 'BEGIN { printf "[Cache]\r\n"
                if (i % 3 == 0) printf "%032X=DM-Map%05d\r\n", i, i / 3
                else printf "%032X=Engine-Package%05d\r\n", i, i }' >"$WORK/large/Cache.ini"
 for c in sample large; do printf '%s\r\n' "$WORK/CustomMaps" >"$WORK/$c/quillane.zq"; done
+# Maps installed before, which the start-up marks from one listing of the custom
+# maps folder: 1,000 of them, every 33rd of the long list's.
+for i in $(seq 1 1000); do : >"$WORK/CustomMaps/DM-Map$(printf %05d $((i * 33))).ut3"; done
 
 # The main window's places (96 dpi, no window manager: the menu bar is 22 high).
 MENU=22

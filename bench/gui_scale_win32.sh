@@ -5,7 +5,8 @@
 # the list (scrolled there first) from the click until the tick is drawn and
 # until the event is handled (the install button drawn, which the first tick
 # shows).
-# Cache.ini of the long list: 100,000 lines, a third of them maps.
+# Cache.ini of the long list: 100,000 lines, a third of them maps; 1,000 maps
+# installed before in each custom maps folder, which the start-up marks.
 # Prints each round, the medians and their ratios.
 #
 # Usage: bench/gui_scale_win32.sh BUILD_DIR [ROUNDS]
@@ -88,6 +89,11 @@ cp "$HERE/../examples/cache/"* "$SAMPLE/"
 printf 'Z:%s\r\n' "$(printf '%s' "$WORK/sample/CustomMaps" | tr / '\\')" >"$SAMPLE/quillane.zq"
 LONG="$WORK/long/Cache"
 make_long_cache_folder "$LONG" 100000
+# Maps installed before, which the start-up marks from one listing of the
+# custom maps folder: 1,000 of them, some of the long list's names among them.
+mkdir -p "$WORK/long/CustomMaps" "$WORK/sample/CustomMaps"
+for i in $(seq 0 999); do : >"$WORK/long/CustomMaps/DM-Map$((i * 97)).ut3"; done
+cp "$WORK/long/CustomMaps/"* "$WORK/sample/CustomMaps/"
 echo "sample: $(listed_maps "$SAMPLE" | wc -l) maps; long list: $(listed_maps "$LONG" | wc -l) maps of $(wc -l <"$LONG/Cache.ini") lines"
 
 # One round of each first, not counted: the first start reads the files from disk.

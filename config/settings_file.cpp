@@ -21,6 +21,18 @@ std::string ReadCustomMapsFolder() {
     return *first;
 }
 
+std::optional<std::string> customMapsFolderIfSet() {
+    std::optional<std::string> first;
+    const bool read = readLines(
+        kSettingsFileName, ShareMode::ReadWrite, [&] { first.reset(); },
+        [&](std::string_view line) {
+            first.emplace(line);
+            return false;
+        });
+    if (!read || !first || !isAbsolutePath(*first)) return std::nullopt;
+    return first;
+}
+
 Status WriteCustomMapsFolder(const std::string& folder) { return replaceFile(kSettingsFileName, folder + "\r\n"); }
 
 }  // namespace toravell

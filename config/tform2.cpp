@@ -2,6 +2,10 @@
 
 #include "config/settings_file.h"
 #include "forms/error.h"
+#include "platform/files.h"
+
+#include <cctype>
+#include <initializer_list>
 
 namespace toravell {
 
@@ -16,21 +20,78 @@ TForm2::TForm2(Application& app)
       RichEdit1(control<RichEdit>("RichEdit1")),
       BitBtn1(control<BitBtn>("BitBtn1")) {}
 
+namespace {
+
+// The folder holding this one; empty for a root.
+std::string outerFolder(const std::string& folder) {
+    std::size_t end = folder.size();
+    while (end > 0 && (folder[end - 1] == '/' || folder[end - 1] == kFolderSeparator)) --end;
+    while (end > 0 && folder[end - 1] != '/' && folder[end - 1] != kFolderSeparator) --end;
+    while (end > 1 && (folder[end - 1] == '/' || folder[end - 1] == kFolderSeparator)) --end;
+    return end == 0 ? std::string() : folder.substr(0, end);
+}
+
+// Whether the folder's last name is `name`, in any letter case.
+bool isNamed(const std::string& folder, const std::string& name) {
+    if (folder.size() <= name.size()) return false;
+    const char before = folder[folder.size() - name.size() - 1];
+    if (before != '/' && before != kFolderSeparator) return false;
+    for (std::size_t k = 0; k < name.size(); ++k)
+        if (std::tolower(static_cast<unsigned char>(folder[folder.size() - name.size() + k])) !=
+            std::tolower(static_cast<unsigned char>(name[k])))
+            return false;
+    return true;
+}
+
+std::string inFolder(std::string folder, std::initializer_list<const char*> names) {
+    for (const char* name : names) folder += kFolderSeparator + std::string(name);
+    return folder;
+}
+
+}  // namespace
+
 void TForm2::FormCreate() {
     if (!CanOpenSettingsFile()) {
-        Edit1.text = "Click Change and select the Custom Maps folder";
+        showFolder("Click Change and select the Custom Maps folder");
         return;
     }
-    Edit1.text = ReadCustomMapsFolder();
+    showFolder("Edit1");  // what stays should the read fail
+    showFolder(ReadCustomMapsFolder());
+}
+
+void TForm2::showFolder(const std::string& text) {
+    Edit1.text = text;
+    // The field may show only the path's end: the tooltip holds all of it.
+    Edit1.hint = text;
+}
+
+std::string TForm2::browserStartFolder() const {
+    if (isAbsolutePath(Edit1.text) && !absoluteFolder(Edit1.text).empty()) return Edit1.text;
+    // None chosen yet: where the game keeps it, beside the Cache folder
+    // (UTGame\Cache), or as near to it as the folders exist, so that "New
+    // Folder" makes it in the right place.
+    const std::string game = outerFolder(absoluteFolder("."));
+    if (game.empty() || !isNamed(game, "UTGame")) return Edit1.text;  // not the game's layout
+    for (std::string folder = inFolder(game, {"Published", "CookedPC", "CustomMaps"}); folder.size() > game.size();
+         folder = outerFolder(folder))
+        if (!absoluteFolder(folder).empty()) return folder;
+    return game;
 }
 
 void TForm2::Button1Click() {
     if (std::optional<std::string> folder =
-            app().desktop().browseForFolder({"SELECT THE CUSTOM MAPS FOLDER", Edit1.text}))
-        Edit1.text = *folder;
+            app().desktop().browseForFolder({"SELECT THE CUSTOM MAPS FOLDER", browserStartFolder()}))
+        showFolder(*folder);
 }
 
 void TForm2::BitBtn1Click() {
+    // What an install could not use is not written: the window stays open to choose again.
+    if (Edit1.text.find_first_of("\r\n") != std::string::npos)
+        throw Error("The custom maps folder was not saved: its name holds a line break, which the settings file "
+                    "cannot keep. Click Change and select another folder.");
+    if (!isAbsolutePath(Edit1.text))
+        throw Error("The custom maps folder was not saved: \"" + Edit1.text +
+                    "\" is not a full folder path. Click Change and select the Custom Maps folder.");
     // A failed save keeps the old file and the program, so the user can try again.
     const Status saved = WriteCustomMapsFolder(Edit1.text);
     if (!saved.ok) throw Error("The custom maps folder was not saved: " + saved.reason);

@@ -30,6 +30,12 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn3Click();
+
+private:
+    // Puts a folder in the field, whole in its tooltip.
+    void showFolder(const std::string& text);
+    // Where "Change" opens the folder browser.
+    std::string browserStartFolder() const;
 };
 
 extern const FormDesign kForm2Design;

@@ -34,11 +34,12 @@ const FormDesign kForm2Design{
         {.name = "Label1", .kind = ControlKind::Label, .bounds = {160, 376, 61, 16}, .text = "Version 1.0"},
         // Only the program sets the folder: the user picks it with "Change".
         {.name = "Edit1", .kind = ControlKind::Edit, .bounds = {8, 0, 385, 24}, .text = "Edit1", .enabled = false,
-         .readOnly = true, .tabOrder = 0},
+         .readOnly = true, .tabOrder = 0, .showEnd = true},
         {.name = "Button1", .kind = ControlKind::Button, .bounds = {8, 24, 57, 25}, .text = "Change", .tabOrder = 1,
          .onClick = on(&TForm2::Button1Click)},
+        // Escape closes the window, as this button does.
         {.name = "BitBtn2", .kind = ControlKind::BitBtn, .bounds = {8, 328, 57, 49}, .tabOrder = 3, .picture = "exit",
-         .onClick = on(&TForm2::BitBtn2Click)},
+         .onClick = on(&TForm2::BitBtn2Click), .cancel = true},
         {.name = "GroupBox1", .kind = ControlKind::GroupBox, .bounds = {0, 232, 393, 89},
          .text = "Schedule this tool to run", .tabOrder = 4},
         {.name = "BitBtn3", .kind = ControlKind::BitBtn, .parent = "GroupBox1", .bounds = {8, 24, 57, 49},

@@ -27,6 +27,10 @@ void Application::ShowMessage(const std::string& text) const {
     desktop_.messageBox({title, text, BoxIcon::None});
 }
 
+void Application::ShowInformation(const std::string& text) const {
+    desktop_.messageBox({title, text, BoxIcon::Information});
+}
+
 void Application::handleEvent(const Handler& handler) {
     if (!handler) return;
     try {

@@ -33,6 +33,19 @@ enum class ControlKind { GroupBox, Label, Edit, Button, BitBtn, CheckBox, ListBo
 
 using Handler = std::function<void()>;
 
+struct MenuItem {
+    std::string name;
+    std::string caption;
+    std::vector<MenuItem> items;
+    Handler onClick;
+    // A key that chooses the item while its control has the focus, as "Ctrl+A";
+    // shown beside the caption. Empty: none.
+    std::string shortcut;
+};
+
+// The item of these menus (and their submenus) that a key chooses, or null.
+MenuItem* findShortcut(std::vector<MenuItem>& items, const std::string& keys);
+
 class Control {
 public:
     virtual ~Control() = default;
@@ -47,6 +60,10 @@ public:
     int tabOrder = -1;  // among the parent's children; -1 takes no focus
     Font font;
     Handler onClick;
+    // Opened by a right click, the Menu key or Shift+F10; empty: none.
+    std::vector<MenuItem> contextMenu;
+    // Pressing Escape in the window clicks it, as the window's close button.
+    bool cancel = false;
 
     // Visible on screen: itself and every parent visible.
     bool showing() const { return visible && (parent == nullptr || parent->showing()); }
@@ -74,6 +91,9 @@ public:
     Edit() : Control(ControlKind::Edit) {}
     std::string text;
     bool readOnly = false;
+    // A text wider than the box shows its end, with an ellipsis where its
+    // start was cut: a folder path's last names are the ones that matter.
+    bool showEnd = false;
 };
 
 class Button : public Control {
@@ -170,6 +190,7 @@ private:
 struct CheckItem {
     std::string_view text;
     bool checked = false;
+    bool marked = false;
 };
 
 // A list with a tick box in front of each item. The texts change only through
@@ -186,18 +207,22 @@ public:
     void clear();
     // Ticks or unticks item k; past the end raises the list-index error.
     void setChecked(std::size_t k, bool checked);
+    // Marks or unmarks item k (drawn greyed, its tick box still usable); past
+    // the end raises the list-index error. Items are added unmarked.
+    void setMarked(std::size_t k, bool marked);
     // Item k; past the end raises the list-index error.
     CheckItem item(std::size_t k) const;
     std::size_t checkedCount() const { return checkedCount_; }
 
     // Grows whenever the items are replaced (texts and count).
     std::uint64_t revision() const { return revision_; }
-    // Grows whenever a tick changes: a front end then redraws the rows it shows.
+    // Grows whenever a tick or a mark changes: a front end then redraws the rows it shows.
     std::uint64_t tickRevision() const { return tickRevision_; }
 
 private:
     TextList texts_;
     std::vector<bool> ticks_;
+    std::vector<bool> marks_;
     std::size_t checkedCount_ = 0;
     std::uint64_t revision_ = 0;
     std::uint64_t tickRevision_ = 0;
@@ -208,13 +233,6 @@ public:
     RichEdit() : Control(ControlKind::RichEdit) {}
     std::vector<std::string> lines;
     bool readOnly = false;
-};
-
-struct MenuItem {
-    std::string name;
-    std::string caption;
-    std::vector<MenuItem> items;
-    Handler onClick;
 };
 
 }  // namespace toravell

@@ -20,6 +20,14 @@ EventMethod on(void (F::*method)()) {
     return static_cast<EventMethod>(method);
 }
 
+struct MenuDesign {
+    const char* name = "";
+    const char* caption = "";
+    std::vector<MenuDesign> items;
+    EventMethod onClick = nullptr;
+    const char* shortcut = "";  // as "Ctrl+A"
+};
+
 struct ControlDesign {
     const char* name = "";
     ControlKind kind = ControlKind::Label;
@@ -35,13 +43,9 @@ struct ControlDesign {
     int itemHeight = 16;
     std::optional<Font> font;  // none: the form's font
     EventMethod onClick = nullptr;
-};
-
-struct MenuDesign {
-    const char* name = "";
-    const char* caption = "";
-    std::vector<MenuDesign> items;
-    EventMethod onClick = nullptr;
+    std::vector<MenuDesign> contextMenu;
+    bool cancel = false;   // Escape clicks it
+    bool showEnd = false;  // an edit too narrow for its text shows the end
 };
 
 struct BorderIcons {

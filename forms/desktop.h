@@ -11,7 +11,7 @@ namespace toravell {
 class Application;
 class Form;
 
-enum class BoxIcon { None, Error };
+enum class BoxIcon { None, Error, Information };
 
 struct MessageBoxArgs {
     std::string caption;

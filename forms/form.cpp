@@ -42,6 +42,7 @@ void applyDesign(Control& c, const ControlDesign& d) {
             auto& e = static_cast<Edit&>(c);
             e.text = d.text;
             e.readOnly = d.readOnly;
+            e.showEnd = d.showEnd;
             break;
         }
         case ControlKind::ListBox: static_cast<ListBox&>(c).itemHeight = d.itemHeight; break;
@@ -81,6 +82,8 @@ Form::Form(Application& app, const FormDesign& design) : app_(app) {
         c->hint = d.hint;
         c->font = d.font ? *d.font : design.font;
         c->onClick = bind(d.onClick);
+        for (const MenuDesign& m : d.contextMenu) c->contextMenu.push_back(buildMenu(m));
+        c->cancel = d.cancel;
         applyDesign(*c, d);
         controls.push_back(std::move(c));
     }
@@ -88,7 +91,7 @@ Form::Form(Application& app, const FormDesign& design) : app_(app) {
 }
 
 MenuItem Form::buildMenu(const MenuDesign& design) {
-    MenuItem item{design.name, design.caption, {}, bind(design.onClick)};
+    MenuItem item{design.name, design.caption, {}, bind(design.onClick), design.shortcut};
     for (const MenuDesign& child : design.items) item.items.push_back(buildMenu(child));
     return item;
 }
@@ -114,7 +117,23 @@ MenuItem* findIn(std::vector<MenuItem>& items, const std::string& itemName) {
 }
 }  // namespace
 
-MenuItem* Form::findMenuItem(const std::string& itemName) { return findIn(menu, itemName); }
+MenuItem* Form::findMenuItem(const std::string& itemName) {
+    if (MenuItem* found = findIn(menu, itemName)) return found;
+    for (const auto& c : controls)
+        if (MenuItem* found = findIn(c->contextMenu, itemName)) return found;
+    return nullptr;
+}
+
+Control* Form::cancelControl() const {
+    for (const auto& c : controls)
+        if (c->cancel && c->showing() && c->enabledOnScreen()) return c.get();
+    return nullptr;
+}
+
+void Form::SetFocus(Control& control) {
+    focusRequest = &control;
+    ++focusRevision;
+}
 
 MenuItem& Form::menuItem(const std::string& itemName) {
     if (MenuItem* m = findMenuItem(itemName)) return *m;
@@ -142,5 +161,7 @@ ModalResult Form::ShowModal() {
 }
 
 void Form::ShowMessage(const std::string& text) const { app_.ShowMessage(text); }
+
+void Form::ShowInformation(const std::string& text) const { app_.ShowInformation(text); }
 
 }  // namespace toravell

@@ -2,6 +2,7 @@
 // modal state. Headless: includes nothing but the standard library.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -47,7 +48,16 @@ public:
     ModalResult ShowModal();
 
     Control* findControl(const std::string& controlName) const;
+    // A menu item of the menu bar or of a control's context menu.
     MenuItem* findMenuItem(const std::string& itemName);
+    // The control that Escape clicks now: marked cancel, shown and enabled; or null.
+    Control* cancelControl() const;
+
+    // Asks for the keyboard focus on a control; the front end moves it there
+    // when it next copies the form, if the control can take it then.
+    void SetFocus(Control& control);
+    Control* focusRequest = nullptr;
+    std::uint64_t focusRevision = 0;
 
 protected:
     Form(Application& app, const FormDesign& design);
@@ -61,6 +71,7 @@ protected:
     MenuItem& menuItem(const std::string& itemName);
 
     void ShowMessage(const std::string& text) const;
+    void ShowInformation(const std::string& text) const;
 
 private:
     MenuItem buildMenu(const MenuDesign& design);

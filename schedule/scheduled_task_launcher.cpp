@@ -133,7 +133,7 @@ namespace toravell {
 void TForm2::BitBtn3Click() {
     if (!createAutomationObject) {
         const std::string program = programFile();
-        throw Error(schedulingElsewhereText(program.empty() ? "toravell" : program, absoluteFolder(".")));
+        return ShowInformation(schedulingElsewhereText(program.empty() ? "toravell" : program, absoluteFolder(".")));
     }
     if (OpenAddScheduledTaskWizard(createAutomationObject) != WizardLaunch::NoScheduledTasks) return;
     if (OpenTaskScheduler(createAutomationObject)) return;

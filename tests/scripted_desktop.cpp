@@ -5,11 +5,15 @@
 namespace toravell::testkit {
 
 void PrintTo(const Box& box, std::ostream* out) {
-    *out << (box.icon == BoxIcon::Error ? "error box " : "message ") << ::testing::PrintToString(box.text);
+    *out << (box.icon == BoxIcon::Error         ? "error box "
+             : box.icon == BoxIcon::Information ? "information box "
+                                                : "message ")
+         << ::testing::PrintToString(box.text);
 }
 
 Box message(const std::string& text) { return {"Toravell", text, BoxIcon::None}; }
 Box errorBox(const std::string& text) { return {"Toravell", text, BoxIcon::Error}; }
+Box informationBox(const std::string& text) { return {"Toravell", text, BoxIcon::Information}; }
 
 void ScriptedDesktop::realize(Form& form) { realized.push_back(form.name); }
 
@@ -78,6 +82,23 @@ void User::toggle(CheckBox& box) {
 }
 
 void User::choose(MenuItem& item) { app_.handleEvent(item.onClick); }
+
+void User::chooseFromContextMenu(Control& control, MenuItem& item) {
+    ASSERT_TRUE(control.showing() && control.enabledOnScreen()) << control.name << " cannot be right-clicked";
+    bool held = false;
+    for (const MenuItem& m : control.contextMenu) held = held || &m == &item;
+    ASSERT_TRUE(held) << item.name << " is not in the context menu of " << control.name;
+    app_.handleEvent(item.onClick);
+}
+
+void User::pressKeys(Control& control, const std::string& keys) {
+    ASSERT_TRUE(control.showing() && control.enabledOnScreen()) << control.name << " cannot take the focus";
+    if (MenuItem* item = findShortcut(control.contextMenu, keys)) app_.handleEvent(item->onClick);
+}
+
+void User::pressEscape(Form& form) {
+    if (Control* cancel = form.cancelControl()) app_.handleEvent(cancel->onClick);
+}
 
 void User::closeWindow(Form& form) {
     app_.handleEvent([&form] { form.Close(); });

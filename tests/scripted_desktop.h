@@ -28,6 +28,7 @@ void PrintTo(const Box& box, std::ostream* out);
 // A box as the user sees it: the plain message box, or the error box.
 Box message(const std::string& text);
 Box errorBox(const std::string& text);
+Box informationBox(const std::string& text);
 
 class ScriptedDesktop : public Desktop {
 public:
@@ -66,6 +67,12 @@ public:
     void tick(CheckListBox& list, std::size_t k);
     void toggle(CheckBox& box);
     void choose(MenuItem& item);
+    // An item of a control's context menu, opened by a right click on the control.
+    void chooseFromContextMenu(Control& control, MenuItem& item);
+    // Keys such as "Ctrl+A" pressed while the control has the focus.
+    void pressKeys(Control& control, const std::string& keys);
+    // Escape in the window.
+    void pressEscape(Form& form);
     // Whether the user could type into the edit box.
     bool canType(const Edit& edit) const { return edit.showing() && edit.enabledOnScreen() && !edit.readOnly; }
     // The close box in the title bar.

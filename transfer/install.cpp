@@ -6,6 +6,7 @@
 #include "catalogue/cache_folder.h"
 #include "config/settings_file.h"
 #include "forms/error.h"
+#include "transfer/custom_maps_folder.h"
 #include "transfer/file_names.h"
 
 namespace toravell {
@@ -37,7 +38,7 @@ InstallReport installMaps(const std::vector<CachedMap>& maps, bool emptyAfter, c
             continue;
         }
         const std::string destinationFolder = folder + kFolderSeparator;
-        createFolder(destinationFolder);  // usually there already; the copy tells if it is missing
+        makeCustomMapsFolder(folder);  // the whole path, or an error that names the folder
         const std::string destination = destinationFolder + map.mapName + ".ut3";
         const std::optional<FileIdentity> existing = fileIdentity(destination);
         if (existing && std::find(written.begin(), written.end(), *existing) != written.end()) {

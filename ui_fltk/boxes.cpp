@@ -28,16 +28,17 @@ namespace toravell {
 
 namespace {
 
-// Windows' error sign: a red disc with a white cross, drawn smooth once for
-// each size asked.
-Fl_RGB_Image* errorIcon(int size) {
+// Windows' signs, drawn smooth once for each size asked: for an error a red
+// disc with a white cross, for information a blue disc with a white "i".
+Fl_RGB_Image* boxIcon(int size, BoxIcon kind) {
     struct Drawn {
         std::vector<std::uint8_t> pixels;  // kept for the image, which does not copy them
         std::unique_ptr<Fl_RGB_Image> image;
     };
-    static auto& drawn = *new std::map<int, Drawn>;  // drawn until the very end of the program
-    if (auto found = drawn.find(size); found != drawn.end()) return found->second.image.get();
-    Drawn& icon = drawn[size];
+    static auto& drawn = *new std::map<std::pair<int, BoxIcon>, Drawn>;  // drawn until the very end of the program
+    if (auto found = drawn.find({size, kind}); found != drawn.end()) return found->second.image.get();
+    Drawn& icon = drawn[{size, kind}];
+    const bool error = kind == BoxIcon::Error;
     icon.pixels.resize(static_cast<std::size_t>(size) * size * 4);
     const double c = size / 2.0;
     const double unit = size / 32.0;  // the cross was designed on 32 pixels
@@ -47,12 +48,19 @@ Fl_RGB_Image* errorIcon(int size) {
             const double disc = std::clamp(c - 0.5 - std::hypot(fx, fy), 0.0, 1.0);
             const double arm = std::min(std::abs(fx - fy), std::abs(fx + fy)) / std::sqrt(2.0);
             const double reach = std::max(std::abs(fx), std::abs(fy));
-            const double cross = std::clamp(2.0 * unit - arm, 0.0, 1.0) * std::clamp(7.5 * unit - reach, 0.0, 1.0);
+            double cross = std::clamp(2.0 * unit - arm, 0.0, 1.0) * std::clamp(7.5 * unit - reach, 0.0, 1.0);
+            if (!error) {  // the "i": a dot above a stem
+                const double dot = std::clamp(2.2 * unit - std::hypot(fx, fy + 7 * unit), 0.0, 1.0);
+                const double stem = std::clamp(2.0 * unit - std::abs(fx), 0.0, 1.0) *
+                                    std::clamp(std::min(fy + 2.5 * unit, 9 * unit - fy), 0.0, 1.0);
+                cross = std::max(dot, stem);
+            }
             const double shade = 1.0 - 0.25 * (y / static_cast<double>(size));  // lighter at the top
+            const double red = error ? 235 : 40, green = error ? 60 : 110, blue = error ? 50 : 215;
             std::uint8_t* p = &icon.pixels[static_cast<std::size_t>(y * size + x) * 4];
-            p[0] = static_cast<std::uint8_t>(std::lround((235 * shade) * (1 - cross) + 255 * cross));
-            p[1] = static_cast<std::uint8_t>(std::lround((60 * shade) * (1 - cross) + 255 * cross));
-            p[2] = static_cast<std::uint8_t>(std::lround((50 * shade) * (1 - cross) + 255 * cross));
+            p[0] = static_cast<std::uint8_t>(std::lround((red * shade) * (1 - cross) + 255 * cross));
+            p[1] = static_cast<std::uint8_t>(std::lround((green * shade) * (1 - cross) + 255 * cross));
+            p[2] = static_cast<std::uint8_t>(std::lround((blue * shade) * (1 - cross) + 255 * cross));
             p[3] = static_cast<std::uint8_t>(std::lround(255 * disc));
         }
     }
@@ -85,7 +93,7 @@ public:
         // before the right edge; measured with room to spare, no line breaks
         // where the measure did not.
         constexpr int kInsetLeft = 3, kSlack = 8;
-        const bool withIcon = args.icon == BoxIcon::Error;
+        const bool withIcon = args.icon == BoxIcon::Error || args.icon == BoxIcon::Information;
         fl_font(FL_HELVETICA, textSize);
         int textW = 0, textH = 0;
         fl_measure(text_.c_str(), textW, textH, 0);
@@ -103,7 +111,7 @@ public:
         if (withIcon) {
             auto* icon = new Fl_Box(margin, margin + (bodyH - iconSize) / 2, iconSize, iconSize);
             icon->box(FL_NO_BOX);
-            icon->image(errorIcon(iconSize));
+            icon->image(boxIcon(iconSize, args.icon));
         }
         new BoxText(margin + iconW - kInsetLeft, margin + (bodyH - textH) / 2, textW + kInsetLeft + kSlack, textH,
                     text_, textSize);

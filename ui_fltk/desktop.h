@@ -20,9 +20,15 @@
 //  [x] the menu by keyboard: F10 and Alt alone open the first menu, Alt with a
 //      caption's automatic mnemonic (its first letter not yet taken) opens that
 //      menu at its first item; the mnemonics show underlined while Alt is used
+//  [x] a tick list's marked rows greyed (their tick boxes as usable); a row's
+//      text cut at the list's edge shown whole in a tooltip; a control's
+//      context menu (right click, Menu key, Shift+F10) and its Ctrl+letter
+//      shortcuts
+//  [x] a read-only edit marked showEnd shows the end of a text too wide for it
 //  [x] main loop, modal forms (transient, the others blocked), window manager's
-//      close through the form; Escape closes no form
-//  [x] message box and error box (centred, own window, error icon, text that can
+//      close through the form; Escape clicks the form's cancel button and
+//      closes no form otherwise; a form's focus request
+//  [x] message box, information box and error box (centred, own window, icon, text that can
 //      be selected and copied), folder browser (Fl_Native_File_Chooser, opening
 //      at the given folder or the home folder), busy cursor, window icon,
 //      title-bar buttons from the border icons (_MOTIF_WM_HINTS; openbox shows

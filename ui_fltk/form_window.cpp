@@ -324,8 +324,11 @@ void FormWindow::openMenu(std::size_t k, bool atFirstItem) {
 
 void FormWindow::closeByWindowManager() {
     // FLTK closes a window on Escape by calling this too; a form closes only as
-    // its handlers say.
-    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+    // its handlers say: Escape clicks the form's cancel button, if it has one.
+    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) {
+        if (const Control* cancel = form_.cancelControl()) dispatch_(cancel->onClick);
+        return;
+    }
     dispatch_([this] { form_.Close(); });
 }
 
@@ -335,6 +338,18 @@ void FormWindow::sync() {
         window_->copy_label(caption_.c_str());
     }
     for (auto& c : controls_) c->sync();
+    if (form_.focusRevision != focusRevision_) {
+        focusRevision_ = form_.focusRevision;
+        for (std::size_t k = 0; k < form_.controls.size(); ++k) {
+            if (form_.controls[k].get() != form_.focusRequest) continue;
+            // Also where the focus goes back to once a box over the window closes.
+            Fl_Widget& w = controls_[k]->widget();
+            if (w.visible_r() && w.active_r()) {
+                window_->lastFocus = &w;
+                if (shown()) w.take_focus();
+            }
+        }
+    }
 }
 
 void FormWindow::layoutText() {

@@ -4,6 +4,7 @@
 // kinds, never a form's or a control's name.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -86,6 +87,7 @@ private:
     bool altAlone_ = false;  // Alt is down and no other key came since
     bool mnemonicsShown_ = false;
     std::string caption_;
+    std::uint64_t focusRevision_ = 0;
     // Declared last so it goes first: its widgets die before the objects that sync them.
     std::unique_ptr<NativeWindow> window_;
 };

@@ -1,6 +1,7 @@
 #include "ui_fltk/row_list.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Tooltip.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
@@ -112,9 +113,23 @@ int RowList::handle(int event) {
         case FL_UNFOCUS:
             redraw();  // the focus rectangle
             return 1;
+        case FL_ENTER:
+        case FL_MOVE:
+            tipFor(scrollbar_.visible() && Fl::event_inside(&scrollbar_) ? std::nullopt : rowAt(Fl::event_y()));
+            Fl_Group::handle(event);
+            return 1;
+        case FL_LEAVE:
+            tipFor(std::nullopt);
+            return Fl_Group::handle(event);
         case FL_PUSH: {
             if (scrollbar_.visible() && Fl::event_inside(&scrollbar_)) return Fl_Group::handle(event);
             if (Fl::visible_focus() && Fl::focus() != this) take_focus();
+            tipFor(std::nullopt);
+            if (Fl::event_button() == FL_RIGHT_MOUSE) {
+                // The menu works on the ticks, not on the row under the mouse.
+                source_.contextMenu(Fl::event_x(), Fl::event_y());
+                return 1;
+            }
             const std::optional<std::size_t> row = rowAt(Fl::event_y());
             if (row) {
                 current_ = *row;
@@ -139,7 +154,22 @@ int RowList::handle(int event) {
 }
 
 int RowList::handleKey() {
-    if (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META)) return 0;
+    const int modifiers = Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META);
+    const int key = Fl::event_key();
+    if (key == FL_Menu || (key == FL_F + 10 && modifiers == FL_SHIFT)) {
+        // From the keyboard, the menu opens at the current row.
+        int X, Y, W, H;
+        rowArea(X, Y, W, H);
+        const long long shownRow = static_cast<long long>(current_) - static_cast<long long>(top_);
+        const int rowY = shownRow >= 0 && shownRow < static_cast<long long>(fullRows())
+                             ? Y + static_cast<int>(shownRow) * rowHeight_ + rowHeight_
+                             : Y;
+        source_.contextMenu(X + textIndent(), rowY);
+        return 1;
+    }
+    if (modifiers == FL_CTRL && key >= 'a' && key <= 'z')
+        return source_.keysPressed(std::string("Ctrl+") + static_cast<char>(key - 'a' + 'A')) ? 1 : 0;
+    if (modifiers & (FL_CTRL | FL_ALT | FL_META)) return 0;
     const auto current = static_cast<long long>(current_);
     const auto page = static_cast<long long>(std::max<std::size_t>(1, fullRows() - 1));
     switch (Fl::event_key()) {
@@ -173,11 +203,36 @@ void RowList::draw() {
     if (scrollbar_.visible()) draw_child(scrollbar_);
 }
 
+int RowList::textIndent() const { return look_ == Look::TickBoxes ? px(3 + 13 + 5) : px(2); }
+
+void RowList::tipFor(std::optional<std::size_t> row) {
+    if (row == tipRow_) return;
+    tipRow_.reset();
+    int X, Y, W, H;
+    rowArea(X, Y, W, H);
+    if (row) {
+        const std::string_view text = source_.rowText(*row);
+        fl_font(textFace_, textSize_);
+        if (textIndent() + fl_width(text.data(), static_cast<int>(text.size())) > W) {
+            Fl_Tooltip::enter_area(this, 0, 0, 0, 0, nullptr);  // the tooltip compares texts by address
+            tipRow_ = row;
+            tip_.assign(text);
+            const int rowY = Y + static_cast<int>(*row - top_) * rowHeight_;
+            Fl_Tooltip::enter_area(this, X - x(), rowY - y(), W, rowHeight_, tip_.c_str());
+            return;
+        }
+    }
+    // No tip: a row that fits, or no row.
+    Fl_Tooltip::enter_area(this, 0, 0, 0, 0, nullptr);
+}
+
 void RowList::drawRow(std::size_t row, int X, int Y, int W) const {
     const bool on = active_r() != 0;
     const int H = rowHeight_;
     int textX = X + px(2);
-    Fl_Color ink = on ? FL_FOREGROUND_COLOR : fl_inactive(FL_FOREGROUND_COLOR);
+    // A marked row (an installed map) is greyed; its tick box stays as it is.
+    const bool marked = source_.rowMarked(row);
+    Fl_Color ink = on && !marked ? FL_FOREGROUND_COLOR : fl_inactive(FL_FOREGROUND_COLOR);
     if (look_ == Look::TickBoxes) {
         // A Windows-like tick box: a grey square, a black tick drawn as two strokes.
         const int box = px(13);
@@ -188,7 +243,7 @@ void RowList::drawRow(std::size_t row, int X, int Y, int W) const {
         fl_color(on ? fl_rgb_color(112, 112, 112) : fl_rgb_color(188, 188, 188));
         fl_rect(boxX, boxY, box, box);
         if (source_.rowTicked(row)) {
-            fl_color(ink);
+            fl_color(on ? FL_FOREGROUND_COLOR : fl_inactive(FL_FOREGROUND_COLOR));
             fl_line_style(FL_SOLID | FL_CAP_ROUND, px(2));
             fl_line(boxX + px(3), boxY + px(6), boxX + px(5), boxY + px(9), boxX + px(10), boxY + px(3));
             fl_line_style(0);

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace toravell {
@@ -20,10 +21,16 @@ public:
     virtual std::size_t rowCount() const = 0;
     virtual std::string_view rowText(std::size_t row) const = 0;
     virtual bool rowTicked(std::size_t row) const = 0;
+    // Drawn greyed, its tick box as usable as any other's.
+    virtual bool rowMarked(std::size_t) const { return false; }
     // A mouse press on the list: on a row, or on no row (below the last).
     virtual void pressed(std::optional<std::size_t> row) = 0;
     // Space on the current row.
     virtual void spacePressed(std::size_t row) = 0;
+    // Ctrl and a letter (as "Ctrl+A"); true when something took it.
+    virtual bool keysPressed(const std::string&) { return false; }
+    // A right click, the Menu key or Shift+F10, at a point of the window.
+    virtual void contextMenu(int, int) {}
 };
 
 class RowList final : public Fl_Group {
@@ -53,6 +60,10 @@ private:
     void scrollTo(long long top);
     void placeScrollbar();
     void drawRow(std::size_t row, int X, int Y, int W) const;
+    // Where a row's text starts, from the list's left edge.
+    int textIndent() const;
+    // Shows the whole text of a row cut at the list's edge in a tooltip.
+    void tipFor(std::optional<std::size_t> row);
 
     RowSource& source_;
     Fl_Scrollbar scrollbar_;
@@ -63,6 +74,8 @@ private:
     std::size_t top_ = 0;      // the first row shown
     std::size_t current_ = 0;  // the row the keyboard works on
     std::optional<std::size_t> selected_;  // a plain list's picked row
+    std::optional<std::size_t> tipRow_;    // the row whose tooltip shows
+    std::string tip_;                      // its text, which the tooltip points to
 };
 
 }  // namespace toravell

@@ -11,7 +11,14 @@ namespace {
 
 double current = 1.0;
 
-double quarterSteps(double scale) { return std::max(1.0, std::round(scale * 4) / 4); }
+// Beyond this no screen goes (a 4K screen at 400 % is 384 dots per inch, scale 4):
+// a larger number, or one that is no number at all, is a broken setting.
+constexpr double kLargestScale = 8.0;
+
+double quarterSteps(double scale) {
+    if (!(scale >= 1.0)) return 1.0;  // also not a number
+    return std::min(kLargestScale, std::round(std::min(scale, kLargestScale) * 4) / 4);
+}
 
 }  // namespace
 
@@ -30,8 +37,9 @@ std::optional<double> xftDpi(const std::string& resources) {
 double scaleFor(std::optional<double> xftDpi, const char* gdkScale, double screenDpi) {
     if (xftDpi) return quarterSteps(*xftDpi / 96);
     if (gdkScale != nullptr) {
-        const int factor = std::atoi(gdkScale);
-        if (factor > 0) return factor;
+        // Whole numbers only, as GTK reads it; strtol saturates where atoi's overflow is undefined.
+        const long factor = std::strtol(gdkScale, nullptr, 10);
+        if (factor > 0) return quarterSteps(static_cast<double>(factor));
     }
     return screenDpi > 0 ? quarterSteps(screenDpi / 96) : 1.0;
 }

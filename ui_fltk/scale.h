@@ -14,8 +14,9 @@ std::optional<double> xftDpi(const std::string& resources);
 
 // The scale for these settings: Xft.dpi when set, else GDK_SCALE, else the
 // dots per inch the screen reports. It comes in the quarter steps Windows
-// offers (125 %, 150 % ...) and never below 1, so a screen that reports 100
-// dots per inch draws as one of 96 does.
+// offers (125 %, 150 % ...), never below 1, so a screen that reports 100
+// dots per inch draws as one of 96 does, and never above 8, so a broken
+// setting (1e300, inf, nan) cannot make lengths overflow.
 double scaleFor(std::optional<double> xftDpi, const char* gdkScale, double screenDpi);
 
 // The scale in use; 1 until the display is opened.

@@ -5,6 +5,7 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Input.H>
+#include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Editor.H>
@@ -13,6 +14,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -249,19 +251,42 @@ public:
         // Only a change in the model is copied, so the caret stays where the user left it.
         if (m_.text != shown_) {
             shown_ = m_.text;
-            input().value(shown_.data(), static_cast<int>(shown_.size()));
+            showText();
         }
     }
 
 private:
     void applyText() override {
         const NativeFont f = nativeFont(m_.font);
+        if (input().textfont() == f.face && input().textsize() == f.size && laidOut_) return;
+        laidOut_ = true;
         input().textfont(f.face);
         input().textsize(f.size);
+        showText();
+    }
+    // A text only the program sets, too wide for the box, shows its end: the
+    // start gives way to an ellipsis. Measured once fonts are open.
+    void showText() {
+        std::string text = shown_;
+        if (m_.showEnd && m_.readOnly && laidOut_) {
+            fl_font(input().textfont(), input().textsize());
+            const double room = input().w() - Fl::box_dw(input().box()) - 6;  // Fl_Input's own margins
+            if (fl_width(text.c_str()) > room) {
+                const std::string ellipsis = "\u2026";
+                std::size_t from = 0;
+                while (from < text.size() && fl_width((ellipsis + text.substr(from)).c_str()) > room) {
+                    ++from;
+                    while (from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) ++from;
+                }
+                text = ellipsis + text.substr(from);
+            }
+        }
+        input().value(text.data(), static_cast<int>(text.size()));
     }
     Fl_Input& input() { return static_cast<Fl_Input&>(*widget_); }
     Edit& m_;
     std::string shown_;
+    bool laidOut_ = false;
 };
 
 // ---- Button: a push button with its caption.
@@ -422,6 +447,38 @@ protected:
         const NativeFont f = nativeFont(control_.font);
         list().textFont(f.face, f.size);
     }
+    // The keys and the context menu a control's design gives it.
+    bool keysPressed(const std::string& keys) override {
+        MenuItem* item = findShortcut(control_.contextMenu, keys);
+        if (item == nullptr) return false;
+        dispatch_(item->onClick);
+        return true;
+    }
+    void contextMenu(int x, int y) override {
+        if (control_.contextMenu.empty()) return;
+        std::deque<std::string> labels;
+        std::vector<Fl_Menu_Item> items;
+        for (MenuItem& m : control_.contextMenu) {
+            if (!m.items.empty()) continue;  // no design nests them
+            labels.push_back(labelText(m.caption));
+            Fl_Menu_Item item{};
+            item.text = labels.back().c_str();
+            item.shortcut_ = shortcutKey(m.shortcut);
+            item.labelfont_ = FL_HELVETICA;
+            item.labelsize_ = px(12);
+            item.user_data_ = &m;
+            items.push_back(item);
+        }
+        items.push_back(Fl_Menu_Item{});
+        if (const Fl_Menu_Item* picked = items.front().popup(x, y))
+            dispatch_(static_cast<MenuItem*>(picked->user_data())->onClick);
+    }
+    // "Ctrl+A" as FLTK's shortcut, which a menu shows beside the caption.
+    static int shortcutKey(const std::string& keys) {
+        const std::string ctrl = "Ctrl+";
+        if (keys.size() != ctrl.size() + 1 || keys.compare(0, ctrl.size(), ctrl) != 0) return 0;
+        return FL_CTRL | std::tolower(static_cast<unsigned char>(keys.back()));
+    }
     void syncRows(std::uint64_t revision, std::uint64_t tickRevision) {
         if (revision != revision_) {
             revision_ = revision;
@@ -471,6 +528,7 @@ public:
     std::size_t rowCount() const override { return m_.count(); }
     std::string_view rowText(std::size_t row) const override { return m_.item(row).text; }
     bool rowTicked(std::size_t row) const override { return m_.item(row).checked; }
+    bool rowMarked(std::size_t row) const override { return m_.item(row).marked; }
     // A press on a row ticks or unticks it; any press is the list's click.
     void pressed(std::optional<std::size_t> row) override {
         if (row) toggle(*row);

@@ -1,6 +1,8 @@
 // The system's message box, error box and folder browser.
 #include <shlobj.h>
 
+#include <string>
+
 #include "platform/system_library_win32.h"
 #include "ui_win32/desktop.h"
 
@@ -29,10 +31,11 @@ LRESULT CALLBACK centreOnActivation(int code, WPARAM wParam, LPARAM lParam) {
 
 // The shell's folder browser, loaded the first time it is asked for: shell32
 // and the libraries it brings would otherwise load with the program, which most
-// runs never need.
+// runs never need. The W functions: paths are UTF-8 inside the program and
+// UTF-16 at the system's calls, so any folder name comes back whole.
 struct ShellBrowser {
-    decltype(&SHBrowseForFolderA) browse = nullptr;
-    decltype(&SHGetPathFromIDListA) pathOf = nullptr;
+    decltype(&SHBrowseForFolderW) browse = nullptr;
+    decltype(&SHGetPathFromIDListW) pathOf = nullptr;
     decltype(&ILFree) free = nullptr;
 };
 
@@ -40,12 +43,38 @@ const ShellBrowser& shellBrowser() {
     static const ShellBrowser shell = [] {
         ShellBrowser s;
         const HMODULE shell32 = loadSystemLibrary("shell32.dll");
-        s.browse = libraryFunction<decltype(s.browse)>(shell32, "SHBrowseForFolderA");
-        s.pathOf = libraryFunction<decltype(s.pathOf)>(shell32, "SHGetPathFromIDListA");
+        s.browse = libraryFunction<decltype(s.browse)>(shell32, "SHBrowseForFolderW");
+        s.pathOf = libraryFunction<decltype(s.pathOf)>(shell32, "SHGetPathFromIDListW");
         s.free = libraryFunction<decltype(s.free)>(shell32, "ILFree");
         return s;
     }();
     return shell;
+}
+
+std::wstring widen(const std::string& text) {
+    if (text.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    return wide;
+}
+
+std::string narrow(const wchar_t* text) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 1) return {};
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
+    out.resize(static_cast<std::size_t>(n) - 1);
+    return out;
+}
+
+// Opens the browser at the folder asked for, shown and selected.
+int CALLBACK startAt(HWND browser, UINT message, LPARAM, LPARAM folder) {
+    if (message == BFFM_INITIALIZED && folder != 0) {
+        SendMessageW(browser, BFFM_SETEXPANDED, TRUE, folder);
+        SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, folder);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -55,6 +84,7 @@ void showMessageBox(const MessageBoxArgs& args) {
     // shows, also before the main window exists.
     UINT type = MB_OK | MB_TASKMODAL | MB_SETFOREGROUND;
     if (args.icon == BoxIcon::Error) type |= MB_ICONERROR;
+    if (args.icon == BoxIcon::Information) type |= MB_ICONINFORMATION;
     centringHook = SetWindowsHookExA(WH_CBT, &centreOnActivation, nullptr, GetCurrentThreadId());
     MessageBoxA(nullptr, args.text.c_str(), args.caption.c_str(), type);
     if (centringHook != nullptr) {
@@ -66,13 +96,22 @@ void showMessageBox(const MessageBoxArgs& args) {
 std::optional<std::string> showFolderBrowser(const FolderBrowserArgs& args, HWND owner) {
     const ShellBrowser& shell = shellBrowser();
     if (shell.browse == nullptr || shell.pathOf == nullptr || shell.free == nullptr) return std::nullopt;
-    char name[MAX_PATH] = {};
-    BROWSEINFOA info{};
+    wchar_t name[MAX_PATH] = {};
+    const std::wstring prompt = widen(args.prompt);
+    // Opened at the start folder only when it is one: else at the desktop, at the top.
+    std::wstring start = widen(args.startFolder);
+    const DWORD attributes = start.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(start.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) start.clear();
+    BROWSEINFOW info{};
     info.hwndOwner = owner;
     info.pidlRoot = nullptr;  // the whole shell namespace, from the desktop down
     info.pszDisplayName = name;
-    info.lpszTitle = args.prompt.c_str();
-    info.ulFlags = BIF_RETURNONLYFSDIRS;
+    info.lpszTitle = prompt.c_str();
+    // The resizable browser with its "Make New Folder" button: the help text
+    // asks the player to make the custom maps folder when it is missing.
+    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    info.lpfn = &startAt;
+    info.lParam = start.empty() ? 0 : reinterpret_cast<LPARAM>(start.c_str());
 
     // The browser needs COM on this thread, which the program itself enters only
     // at its first automation call: enter it until the picked folder is read.
@@ -84,8 +123,8 @@ std::optional<std::string> showFolderBrowser(const FolderBrowserArgs& args, HWND
 
     std::optional<std::string> folder;
     if (picked != nullptr) {
-        char path[MAX_PATH] = {};
-        if (shell.pathOf(picked, path)) folder = std::string(path);  // a drive's root keeps its backslash: "C:\"
+        wchar_t path[MAX_PATH] = {};
+        if (shell.pathOf(picked, path)) folder = narrow(path);  // a drive's root keeps its backslash: "C:\"
         shell.free(picked);
     }
     return folder;

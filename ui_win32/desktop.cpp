@@ -102,6 +102,16 @@ void Win32Desktop::dispatch(MSG& msg) {
 }
 
 void Win32Desktop::runLoop(Application& app) {
+    // However the loop ends, an error included, the windows go with it, before
+    // the forms they read: left for the program's exit, one of them would be
+    // activated while another goes, and read controls that are gone.
+    struct Teardown {
+        Win32Desktop& desktop;
+        ~Teardown() {
+            desktop.windows_.clear();
+            desktop.unbuilt_.clear();
+        }
+    } teardown{*this};
     syncAll();  // shows the main form
     if (HWND main = mainWindow()) SetForegroundWindow(main);
     MSG msg;
@@ -110,9 +120,7 @@ void Win32Desktop::runLoop(Application& app) {
         if (got == 0 || got == -1) break;
         dispatch(msg);
     }
-    // The forms go next: their windows go first.
-    windows_.clear();
-    unbuilt_.clear();
+    // The forms go next: their windows go first (Teardown).
 }
 
 void Win32Desktop::runModal(Form& form) {

@@ -19,9 +19,18 @@
 //  [x] a caption too wide for its control in the face the system substituted is
 //      squeezed (owner-drawn kinds) or drawn in the face narrowed (group box);
 //      the rich text's font is made smaller until its lines fit
-//  [x] modeless and modal showing; the close box runs Form::Close
-//  [x] message box and error box (task-modal, centred), folder browser (owned by
-//      the window it opens from, every window left as it was), busy cursor
+//  [x] a tick list's marked rows greyed (their tick boxes as usable), a row's text
+//      cut at the list's edge shown whole in a tooltip; a control's context
+//      menu (right click, Menu key, Shift+F10) and its Ctrl+letter shortcuts
+//  [x] a read-only edit marked showEnd shows the end of a text too wide for it,
+//      "..." before it; an edit's tooltip also while it is disabled
+//  [x] modeless and modal showing; the close box runs Form::Close; Escape clicks
+//      the form's cancel button; a form's focus request; the loop takes the
+//      windows with it however it ends
+//  [x] message box, information box and error box (task-modal, centred), folder
+//      browser (W functions, UTF-8 paths; opening at the start folder, with its
+//      New Folder button; owned by the window it opens from, every window left
+//      as it was), busy cursor
 // Does not implement:
 //  [ ] per-monitor dots per inch: the manifest asks for the system's, read once
 //  [ ] hot tracking on the owner-drawn buttons and tick box: they show normal,

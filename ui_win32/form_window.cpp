@@ -192,22 +192,48 @@ void FormWindow::syncMenu() {
     if (changed) DrawMenuBar(hwnd_);
 }
 
+void FormWindow::makeTooltip() {
+    if (tooltip_ != nullptr) return;
+    tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    // Long texts (a map's whole name) on one line, as wide as they are.
+    SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, 32767);
+}
+
+void FormWindow::addRowTips(Widget& w) {
+    makeTooltip();
+    // One tool over the whole list; its text, asked for when it shows, is the
+    // name under the mouse when the list cuts it, else none.
+    TTTOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_SUBCLASS | TTF_TRANSPARENT;
+    tool.hwnd = w.hwnd;
+    tool.uId = 1;
+    tool.lpszText = LPSTR_TEXTCALLBACKA;
+    GetClientRect(w.hwnd, &tool.rect);
+    SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
 void FormWindow::syncTooltips() {
     for (std::size_t k = 0; k < widgets_.size(); ++k) {
         const Widget& w = *widgets_[k];
         const std::string& hint = w.model.hint;
         if (hint == hints_[k] || w.hwnd == nullptr) continue;
-        if (tooltip_ == nullptr) {
-            tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
-                                       GetModuleHandleA(nullptr), nullptr);
-        }
+        makeTooltip();
         TTTOOLINFOA tool{};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
         tool.hwnd = hwnd_;
         tool.uId = reinterpret_cast<UINT_PTR>(w.hwnd);
         tool.lpszText = const_cast<char*>(hint.c_str());
+        if (w.model.kind == ControlKind::Edit) {
+            // A disabled control takes no mouse: the form's window gets it over
+            // the edit's place, and shows the tip there (the folder field's whole path).
+            tool.uFlags = TTF_SUBCLASS;
+            tool.uId = static_cast<UINT_PTR>(w.id);
+            tool.rect = placeOnForm(w.model, metrics_);
+        }
         // A control without a hint has no tool at all, so no empty tip ever shows.
         if (!hints_[k].empty()) SendMessageA(tooltip_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
         if (!hint.empty()) SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
@@ -232,6 +258,14 @@ void FormWindow::sync() {
     } else if (form_.visible && !tipsTimer_) {
         SetTimer(hwnd_, kTooltipTimer, 0, nullptr);
         tipsTimer_ = true;
+    }
+    if (form_.focusRevision != focusRevision_) {
+        focusRevision_ = form_.focusRevision;
+        for (const auto& w : widgets_) {
+            if (&w->model != form_.focusRequest || !canFocus(*w)) continue;
+            lastFocus_ = w->hwnd;  // also where activation brings the focus back
+            if (GetActiveWindow() == hwnd_) focus(w.get());
+        }
     }
     repairFocus();
 }
@@ -321,6 +355,11 @@ void FormWindow::run(const Handler& handler) {
 void FormWindow::command(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
+    if (lParam == 0 && id == IDCANCEL) {
+        // Escape, from the dialog manager: it clicks the form's cancel button.
+        if (const Control* cancel = form_.cancelControl()) run(cancel->onClick);
+        return;
+    }
     if (lParam == 0 && id == IDOK) {
         // Enter, from the dialog manager: it presses the focused push button.
         Widget* w = widgetOf(GetFocus());
@@ -356,7 +395,8 @@ void FormWindow::command(WPARAM wParam, LPARAM lParam) {
             if (code == LBN_SELCHANGE) run(c.onClick);
             break;
         case ControlKind::Edit:
-            if (code == EN_CHANGE) {
+            // A read-only edit shows what the program set, maybe cut to fit: nothing to read back.
+            if (code == EN_CHANGE && !static_cast<Edit&>(c).readOnly) {
                 // What the user typed is the edit's text from now on.
                 const int length = GetWindowTextLengthA(w->hwnd);
                 std::string text(static_cast<std::size_t>(length) + 1, '\0');
@@ -491,7 +531,62 @@ LRESULT CALLBACK FormWindow::listProc(HWND hwnd, UINT message, WPARAM wParam, LP
             }
             return result;
         }
+        case WM_CONTEXTMENU:
+            self->showContextMenu(*w, lParam);
+            return 0;
+        case WM_KEYDOWN:
+            if (wParam == VK_APPS) return 0;  // its key-up opens the menu, through WM_CONTEXTMENU
+            if (GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0 && GetKeyState(VK_SHIFT) >= 0 &&
+                wParam >= 'A' && wParam <= 'Z') {
+                if (MenuItem* item = findShortcut(w->model.contextMenu, std::string("Ctrl+") + static_cast<char>(wParam))) {
+                    self->run(item->onClick);
+                    return 0;
+                }
+            }
+            break;
+        case WM_MOUSEMOVE: {
+            // Made when the mouse first comes: a list used by keyboard alone never needs it.
+            if (std::find(self->rowTipLists_.begin(), self->rowTipLists_.end(), hwnd) == self->rowTipLists_.end()) {
+                self->rowTipLists_.push_back(hwnd);
+                self->addRowTips(*w);
+            }
+            const int row = rowAt(hwnd, GET_Y_LPARAM(lParam));
+            if (row != self->tipRow_ && self->tooltip_ != nullptr) {
+                // Another row: the tip is asked for anew.
+                self->tipRow_ = row;
+                SendMessageA(self->tooltip_, TTM_POP, 0, 0);
+                TTTOOLINFOA tool{};
+                tool.cbSize = sizeof tool;
+                tool.hwnd = hwnd;
+                tool.uId = 1;
+                GetClientRect(hwnd, &tool.rect);
+                SendMessageA(self->tooltip_, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
+                SendMessageA(self->tooltip_, TTM_UPDATE, 0, 0);
+            }
+            break;
+        }
+        case WM_NOTIFY: {
+            auto* head = reinterpret_cast<NMHDR*>(lParam);
+            if (head->hwndFrom != self->tooltip_) break;
+            if (head->code == TTN_GETDISPINFOA || head->code == TTN_GETDISPINFOW) {
+                DWORD at = GetMessagePos();
+                POINT p{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+                ScreenToClient(hwnd, &p);
+                self->tipText_ = cutRowText(*w, hwnd, rowAt(hwnd, p.y), self->metrics_);
+                if (head->code == TTN_GETDISPINFOA) {
+                    reinterpret_cast<NMTTDISPINFOA*>(lParam)->lpszText = const_cast<char*>(self->tipText_.c_str());
+                } else {
+                    const int n = MultiByteToWideChar(CP_ACP, 0, self->tipText_.c_str(), -1, nullptr, 0);
+                    self->tipWide_.assign(static_cast<std::size_t>(n > 0 ? n : 1), L'\0');
+                    MultiByteToWideChar(CP_ACP, 0, self->tipText_.c_str(), -1, self->tipWide_.data(), n);
+                    reinterpret_cast<NMTTDISPINFOW*>(lParam)->lpszText = self->tipWide_.data();
+                }
+                return 0;
+            }
+            break;
+        }
         case WM_CHAR:
+            if (wParam < 0x20 && wParam != ' ' && GetKeyState(VK_CONTROL) < 0) return 0;  // Ctrl+letter: no search
             if (wParam == ' ') {
                 userTick(*w, static_cast<int>(SendMessageA(hwnd, LB_GETCARETINDEX, 0, 0)));
                 PostMessageA(self->hwnd_, kTickListClicked, id, 0);
@@ -502,6 +597,32 @@ LRESULT CALLBACK FormWindow::listProc(HWND hwnd, UINT message, WPARAM wParam, LP
             break;
     }
     return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+void FormWindow::showContextMenu(Widget& w, LPARAM at) {
+    std::vector<MenuItem>& items = w.model.contextMenu;
+    if (items.empty()) return;
+    POINT p{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    if (at == -1) {
+        // From the keyboard: below the current row, or at the list's corner.
+        RECT r{};
+        const LRESULT caret = SendMessageA(w.hwnd, LB_GETCARETINDEX, 0, 0);
+        if (caret == LB_ERR || SendMessageA(w.hwnd, LB_GETITEMRECT, static_cast<WPARAM>(caret),
+                                            reinterpret_cast<LPARAM>(&r)) == LB_ERR)
+            GetClientRect(w.hwnd, &r);
+        p = {r.left + metrics_.px(20), r.bottom};
+        ClientToScreen(w.hwnd, &p);
+    }
+    HMENU popup = CreatePopupMenu();
+    for (UINT k = 0; k < items.size(); ++k) {
+        std::string text = menuText(items[k].caption);
+        if (!items[k].shortcut.empty()) text += "\t" + items[k].shortcut;
+        AppendMenuA(popup, MF_STRING, k + 1, text.c_str());
+    }
+    const UINT chosen =
+        static_cast<UINT>(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, p.x, p.y, 0, hwnd_, nullptr));
+    DestroyMenu(popup);
+    if (chosen >= 1 && chosen <= items.size()) run(items[chosen - 1].onClick);
 }
 
 }  // namespace toravell

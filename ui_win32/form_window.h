@@ -8,6 +8,7 @@
 #endif
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,11 @@ private:
     std::vector<std::string> menuTexts() const;
     void syncMenu();
     void syncTooltips();
+    void makeTooltip();
+    // A tick list's tooltip: a name the list cuts, whole.
+    void addRowTips(Widget& w);
+    // The control's context menu at a point of the screen (-1: from the keyboard).
+    void showContextMenu(Widget& w, LPARAM at);
     Widget* widgetOf(int id) const;
     Widget* widgetOf(HWND hwnd) const;
     // The controls that can take the focus now, in tab order: a group box's
@@ -83,6 +89,11 @@ private:
     std::string caption_;
     HWND lastFocus_ = nullptr;
     int pressedList_ = 0;  // the tick list the left button went down on
+    std::uint64_t focusRevision_ = 0;
+    std::vector<HWND> rowTipLists_;  // the lists with their row tips made
+    int tipRow_ = -1;        // the row under the mouse, whose tip shows
+    std::string tipText_;    // what the tooltip points to
+    std::wstring tipWide_;
 };
 
 }  // namespace toravell

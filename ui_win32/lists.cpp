@@ -89,7 +89,11 @@ void drawListItem(const Widget& w, const DRAWITEMSTRUCT& d, const Metrics& m) {
     if (text) {
         HGDIOBJ oldFont = SelectObject(dc, w.font);
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        // A marked item (an installed map) is greyed; its tick box stays as usable.
+        const bool marked = c.kind == ControlKind::CheckListBox && static_cast<const CheckListBox&>(c).item(d.itemID).marked;
+        SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT
+                                     : disabled || marked ? COLOR_GRAYTEXT
+                                                          : COLOR_WINDOWTEXT));
         RECT textRect = textArea;
         textRect.left += m.px(2);
         DrawTextA(dc, text->data(), static_cast<int>(text->size()), &textRect,
@@ -139,6 +143,29 @@ int tickBoxAt(HWND list, POINT p, const Metrics& m) {
     if (height <= 0) return -1;
     const LRESULT k = SendMessageA(list, LB_GETTOPINDEX, 0, 0) + p.y / height;
     return k < SendMessageA(list, LB_GETCOUNT, 0, 0) ? static_cast<int>(k) : -1;
+}
+
+int rowAt(HWND list, int y) {
+    const LRESULT height = SendMessageA(list, LB_GETITEMHEIGHT, 0, 0);
+    if (height <= 0 || y < 0) return -1;
+    const LRESULT k = SendMessageA(list, LB_GETTOPINDEX, 0, 0) + y / height;
+    return k < SendMessageA(list, LB_GETCOUNT, 0, 0) ? static_cast<int>(k) : -1;
+}
+
+std::string cutRowText(const Widget& w, HWND list, int k, const Metrics& m) {
+    if (k < 0) return {};
+    const std::optional<std::string_view> text = itemText(w.model, static_cast<std::size_t>(k));
+    if (!text) return {};
+    RECT client{};
+    GetClientRect(list, &client);
+    const int room = client.right - (w.model.kind == ControlKind::CheckListBox ? tickColumn(m) : 0) - m.px(2);
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, w.font);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text->data(), static_cast<int>(text->size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    return size.cx > room ? std::string(*text) : std::string();
 }
 
 void userTick(Widget& w, int k) {

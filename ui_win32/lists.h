@@ -10,6 +10,8 @@
 #endif
 #include <windows.h>
 
+#include <string>
+
 #include "ui_win32/widgets.h"
 
 namespace toravell {
@@ -35,6 +37,12 @@ bool answerFromModel(const Widget& w, UINT message, WPARAM wParam, LPARAM lParam
 
 // The item whose tick box lies under a point of the list's client area, or -1.
 int tickBoxAt(HWND list, POINT p, const Metrics& m);
+
+// The row under a y of the list's client area, or -1.
+int rowAt(HWND list, int y);
+
+// Row k's text when the list cuts it at its right edge; empty when it fits.
+std::string cutRowText(const Widget& w, HWND list, int k, const Metrics& m);
 
 // The user's tick of item k: ticked or unticked in the model, its row redrawn.
 void userTick(Widget& w, int k);

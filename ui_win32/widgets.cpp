@@ -62,6 +62,31 @@ std::string joinLines(const std::vector<std::string>& lines) {
     return text;
 }
 
+// A text too wide for the edit, its start given way to "...": the end of a
+// folder path is what tells one from another.
+std::string textShowingEnd(HWND edit, HFONT font, const std::string& text) {
+    RECT client{};
+    GetClientRect(edit, &client);
+    const LRESULT margins = SendMessageA(edit, EM_GETMARGINS, 0, 0);
+    const int room = client.right - LOWORD(margins) - HIWORD(margins) - 2;
+    HDC dc = GetDC(edit);
+    HGDIOBJ old = SelectObject(dc, font);
+    const auto width = [&](const std::string& t) {
+        SIZE size{};
+        GetTextExtentPoint32A(dc, t.c_str(), static_cast<int>(t.size()), &size);
+        return size.cx;
+    };
+    std::string shown = text;
+    if (room > 0 && width(text) > room) {
+        std::size_t from = 0;
+        while (from < text.size() && width("..." + text.substr(from)) > room) ++from;
+        shown = "..." + text.substr(from);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+    return shown;
+}
+
 // A label sizes itself to its text, as a designer's label does; an empty caption
 // is measured as a space so the label keeps a height.
 SIZE labelSize(HWND hwnd, HFONT font, const std::string& caption) {
@@ -103,9 +128,9 @@ void syncContent(Widget& w, bool fontChanged) {
         }
         case ControlKind::Edit: {
             auto& e = static_cast<Edit&>(c);
-            if (!w.synced || e.text != w.text) {
+            if (!w.synced || e.text != w.text || fontChanged) {
                 w.text = e.text;  // first, so the change notification finds nothing new
-                setText(w.hwnd, e.text);
+                setText(w.hwnd, e.showEnd && e.readOnly ? textShowingEnd(w.hwnd, w.font, e.text) : e.text);
             }
             if (!w.synced || e.readOnly != w.readOnly) {
                 SendMessageA(w.hwnd, EM_SETREADONLY, e.readOnly ? TRUE : FALSE, 0);

@@ -1,6 +1,9 @@
 // The Configuration window: the folder field, "Change", save and close.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/files.h"
 #include "program.h"
 
 namespace toravell {
@@ -22,51 +25,128 @@ protected:
 };
 
 TEST_F(ConfigurationWindow, SaveWritesTheFieldAsItStandsAndEndsTheProgram) {
+    const std::string folder = absolute("My Games") + kFolderSeparator + "CustomMaps";
+    write("quillane.zq", folder + "\r\nold second line\r\n");
+    start();
+    showOptions([this](TForm2& form) { user().click(form.BitBtn1); });
+    EXPECT_EQ(read("quillane.zq"), folder + "\r\n");
+    EXPECT_EQ(boxes(), Boxes{message("The Application needs to be restarted.")});
+    EXPECT_TRUE(program().app.terminated());
+}
+
+TEST_F(ConfigurationWindow, SaveRefusesWhatIsNoFolderPathAndStaysOpen) {
     struct Case {
         const char* settings;  // null: no settings file at start
-        std::string written;
+        std::string picked;    // empty: nothing picked
+        std::string error;
     };
+    const std::string notSaved = "The custom maps folder was not saved: ";
+    const std::string choose = " is not a full folder path. Click Change and select the Custom Maps folder.";
+    const std::string withBreak = absolute("Custom") + "\nMaps";
     const Case cases[] = {
-        {"C:\\My Games\\CustomMaps\r\nold second line\r\n", "C:\\My Games\\CustomMaps\r\n"},
-        {nullptr, "Click Change and select the Custom Maps folder\r\n"},
-        {"", "Edit1\r\n"},
+        {nullptr, "", notSaved + "\"Click Change and select the Custom Maps folder\"" + choose},
+        {"", "", notSaved + "\"Edit1\"" + choose},
+        {"CustomMaps\r\n", "", notSaved + "\"CustomMaps\"" + choose},
+        {"", withBreak,
+         notSaved + "its name holds a line break, which the settings file cannot keep. Click Change and select "
+                    "another folder."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.written);
+        SCOPED_TRACE(c.error);
         clear();
         if (c.settings) write("quillane.zq", c.settings);
+        const auto before = tree();
         start();
         boxes().clear();
-        showOptions([this](TForm2& form) { user().click(form.BitBtn1); });
-        EXPECT_EQ(read("quillane.zq"), c.written);
-        EXPECT_EQ(boxes(), Boxes{message("The Application needs to be restarted.")});
-        EXPECT_TRUE(program().app.terminated());
+        if (!c.picked.empty()) folderAnswers().push_back(c.picked);
+        showOptions([&](TForm2& form) {
+            if (!c.picked.empty()) user().click(form.Button1);
+            user().click(form.BitBtn1);
+            EXPECT_EQ(form.modalResult, ModalResult::None);  // still open, to choose again
+            user().click(form.BitBtn2);
+        });
+        EXPECT_EQ(boxes(), Boxes{errorBox(c.error)});
+        EXPECT_EQ(tree(), before);
+        EXPECT_FALSE(program().app.terminated());
     }
 }
 
 TEST_F(ConfigurationWindow, APickedFolderIsShownAndSavedAsPicked) {
-    write("quillane.zq", "C:\\Old\r\n");
+    const std::string old = absolute("Old"), picked = absolute("Documents and Settings/My Documents/Custom Maps");
+    makeFolder("Old");
+    makeFolder("Documents and Settings/My Documents/Custom Maps");
+    write("quillane.zq", old + "\r\n");
     start();
-    for (const std::string& picked : Strings{"D:\\", "C:\\Documents and Settings\\Vandor\\My Documents\\Custom Maps"}) {
-        SCOPED_TRACE(picked);
-        folderAnswers().push_back(picked);
+    for (const std::string& folder : Strings{absolute("Old"), picked}) {
+        SCOPED_TRACE(folder);
+        folderAnswers().push_back(folder);
         showOptions([&](TForm2& form) {
             user().click(form.Button1);
-            EXPECT_EQ(form.Edit1.text, picked);
+            EXPECT_EQ(form.Edit1.text, folder);
+            EXPECT_EQ(form.Edit1.hint, folder);  // the whole path, however the field cuts it
             user().click(form.BitBtn2);
         });
     }
     EXPECT_EQ(program().desktop.folderRequests.size(), 2u);
     EXPECT_EQ(program().desktop.folderRequests[0].prompt, "SELECT THE CUSTOM MAPS FOLDER");
     // Each browser starts at the folder the field shows then.
-    EXPECT_EQ(program().desktop.folderRequests[0].startFolder, "C:\\Old");
-    EXPECT_EQ(program().desktop.folderRequests[1].startFolder, "D:\\");
-    folderAnswers().push_back("D:\\");
+    EXPECT_EQ(program().desktop.folderRequests[0].startFolder, old);
+    EXPECT_EQ(program().desktop.folderRequests[1].startFolder, old);
+    folderAnswers().push_back(picked);
     showOptions([&](TForm2& form) {
         user().click(form.Button1);
         user().click(form.BitBtn1);
     });
-    EXPECT_EQ(read("quillane.zq"), "D:\\\r\n");
+    EXPECT_EQ(read("quillane.zq"), picked + "\r\n");
+}
+
+TEST_F(ConfigurationWindow, TheBrowserOpensBesideTheCacheFolderWhenNoFolderIsSaved) {
+    // The working folder is <base>/UTGame/Cache; the game keeps its maps in
+    // UTGame/Published/CookedPC/CustomMaps, or the player makes that last folder.
+    const std::string game = (base / "UTGame").make_preferred().string();
+    const std::string sep(1, kFolderSeparator);
+    struct Case {
+        const char* made;  // below UTGame
+        std::string start;
+    };
+    const Case cases[] = {
+        {"", game},
+        {"Published/CookedPC", game + sep + "Published" + sep + "CookedPC"},
+        {"Published/CookedPC/CustomMaps", game + sep + "Published" + sep + "CookedPC" + sep + "CustomMaps"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        if (*c.made) std::filesystem::create_directories(base / "UTGame" / c.made);
+        write("quillane.zq", absolute("Gone") + "\r\n");  // saved, but no longer there
+        start();
+        folderAnswers().push_back(std::nullopt);
+        showOptions([&](TForm2& form) {
+            user().click(form.Button1);
+            user().click(form.BitBtn2);
+        });
+        EXPECT_EQ(program().desktop.folderRequests.at(0).startFolder, c.start);
+    }
+}
+
+TEST_F(ConfigurationWindow, EscapeClosesItAsItsCloseButtonDoes) {
+    write("quillane.zq", absolute("Maps") + "\r\n");
+    start();
+    showOptions([&](TForm2& form) {
+        EXPECT_EQ(form.cancelControl(), &form.BitBtn2);
+        user().pressEscape(form);
+        EXPECT_EQ(form.modalResult, ModalResult::Cancel);
+    });
+    EXPECT_FALSE(form2().visible);
+    EXPECT_FALSE(program().app.terminated());
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(read("quillane.zq"), absolute("Maps") + "\r\n");
+}
+
+TEST_F(ConfigurationWindow, TheFolderFieldShowsTheEndOfALongPath) {
+    write("quillane.zq", absolute("My Games/Unreal Tournament 3/UTGame/Published/CookedPC/CustomMaps") + "\r\n");
+    start();
+    EXPECT_TRUE(form2().Edit1.showEnd);
+    EXPECT_EQ(form2().Edit1.hint, form2().Edit1.text);
 }
 
 TEST_F(ConfigurationWindow, AnUnsavedPickStaysInTheFieldButNotInTheFile) {
@@ -94,7 +174,7 @@ TEST_F(ConfigurationWindow, AFailedSaveIsReportedAndTheProgramGoesOn) {
     write("quillane.zq", "C:\\Old\r\n");
     makeReadOnly("quillane.zq");
     start();
-    folderAnswers().push_back("D:\\New");
+    folderAnswers().push_back(absolute("New"));  // a real path: the write itself fails
     showOptions([&](TForm2& form) {
         user().click(form.Button1);
         user().click(form.BitBtn1);

@@ -71,7 +71,7 @@ click "$main" 80 "$(row_y 1)"
 expect_ticks TFT
 eventually install_is shown || fail "the install button went away with two maps still ticked"
 
-note "Escape closes no window"
+note "Escape does not close the main window"
 keys "$main" Escape
 sleep 0.5
 [ -n "$(visible_window "Quorbel by Pellam")" ] || fail "Escape closed the main window"
@@ -115,11 +115,11 @@ xprop -id "$config" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL || fail "the Con
 hints=$(xprop -id "$config" _MOTIF_WM_HINTS | sed -n 's/.*= //p')
 [ "$hints" = "0x3, 0x4, 0xa, 0x0, 0x0" ] || fail "the Configuration window asks for title-bar buttons: $hints"
 click "$main" 80 "$(row_y 1)"   # the main window takes no input meanwhile
-keys "$config" Escape
-sleep 0.5
-[ -n "$(visible_window Configuration)" ] || fail "Escape closed the Configuration window"
 screenshot "$config" "$BUILD_DIR/screenshot-fltk-config.png"
 click "$config" $((8 + 28)) $((328 + 24))   # its close button, the exit picture
+wait_no_window Configuration
+config=$(open_configuration)
+keys "$config" Escape   # as the close button does
 wait_no_window Configuration
 [ -n "$(visible_window "Quorbel by Pellam")" ] || fail "closing the Configuration window closed the main window"
 expect_ticks TFT

@@ -34,7 +34,7 @@ window_rect "$MAIN" >/dev/null
 tick_box 0
 click_control "$MAIN" "$INSTALL_BUTTON"
 window_rect "$BOX" >/dev/null
-expect_box_text "error box" 'Cannot open file quillane.zq.'
+expect_box_text "error box" 'Cannot open file quillane.zq. The custom maps folder is not set up yet: choose it in Configuration > Options, then click Save.'
 expect_eq "error box shows an icon" "$(probe boxicon "$BOX")" "1"
 expect_eq "main window takes input under the error box" "$(probe enabled "$MAIN")" "0"
 key Return
@@ -46,10 +46,9 @@ open_options
 field() { probe children "$CONFIG" | awk -v id="$CONFIG_FOLDER_FIELD" '$1 == id' | cut -d' ' -f4-; }
 expect_eq "folder field at start" "$(field)" "$PROMPT"
 
-# Each round: the keys pressed in the browser after a click on the tree's first
-# row (the desktop), then the folder field. The row below the desktop is the
+# Each round: the keys pressed in the browser once its tree's first row (the
+# desktop) is selected, then the folder field. The row below the desktop is the
 # root of drive Z:.
-TREE=14145
 DESKTOP="C:\\users\\$(id -un)\\Desktop"
 rounds=(
   "Escape|$PROMPT"
@@ -63,8 +62,10 @@ for round in "${rounds[@]}"; do
   probe texts "$BROWSER" | grep -qxF "SELECT THE CUSTOM MAPS FOLDER" || fail "the browser does not show the prompt"
   expect_eq "windows that take input while the browser is open" "$(probe enabled "$CONFIG") $(probe enabled "$MAIN")" "0 0"
   sleep 0.5  # the tree fills itself after the dialog shows
-  read -r l t r b < <(control_rect "$BROWSER" "$TREE")
-  click_at $((l + 55)) $((t + 9))
+  # The tree has the focus; Home selects its first row. (A click on a row
+  # already selected would start renaming it: the browser lets folders be
+  # made and named.)
+  key Home
   for k in $keys; do key "$k"; done
   wait_gone "$BROWSER"
   expect_eq "windows that take input after $keys" "$(probe enabled "$CONFIG") $(probe enabled "$MAIN")" "1 0"

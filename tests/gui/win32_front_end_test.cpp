@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "forms/application.h"
@@ -242,6 +243,42 @@ TEST(Win32Lists, OneEventCostsTheSameWhateverTheLengthOfTheList) {
         }
         EXPECT_EQ(messages[1], messages[0]);
     }
+}
+
+// A window of the test's own whose procedure throws, as an unexpected error
+// deep in a message's handling would.
+LRESULT CALLBACK throwOnApp(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_APP) throw std::runtime_error("out of the loop");
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+TEST(Win32Desktop, AnErrorLeavingTheLoopTakesTheWindowsWithIt) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &throwOnApp;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "ToravellThrowing";
+    RegisterClassA(&wc);
+    HWND thrower = CreateWindowA("ToravellThrowing", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(thrower, nullptr);
+
+    auto& desktop = dynamic_cast<Win32Desktop&>(nativeDesktop());
+    HWND main = nullptr;
+    {
+        Application app(desktop);
+        ListForm& form = app.createForm<ListForm>();
+        form.Maps.add("DM-Map");
+        form.visible = true;
+        desktop.syncAll();
+        main = desktop.mainWindow();
+        ASSERT_TRUE(IsWindow(main));
+        PostMessageA(thrower, WM_APP, 0, 0);
+        EXPECT_THROW(desktop.runLoop(app), std::runtime_error);
+        // Before the forms go: no window is left to read their controls later.
+        EXPECT_FALSE(IsWindow(main));
+        EXPECT_EQ(desktop.mainWindow(), nullptr);
+    }
+    pump();
+    DestroyWindow(thrower);
 }
 
 }  // namespace

@@ -210,7 +210,7 @@ TEST_F(Launcher, WithoutAShellObjectModelShowsHowCronOrSystemdCanRunTheInstall) 
     user().choose(form1().Options1);
     ASSERT_EQ(boxes().size(), 1u);
     const testkit::Box& box = boxes().front();
-    EXPECT_EQ(box.icon, BoxIcon::Error);
+    EXPECT_EQ(box.icon, BoxIcon::Information);  // nothing failed
     EXPECT_EQ(box.text.rfind("Scheduling uses the Windows Task Scheduler, which this system does not have.", 0), 0u);
     const std::string folder = std::filesystem::path(root).make_preferred().string();
     EXPECT_NE(box.text.find(" --cache '" + folder + "' --install-all\n"), std::string::npos) << box.text;

@@ -141,7 +141,10 @@ TEST_F(Installer, StopsAtTheFirstTickedMapWhenTheSettingsCannotBeRead) {
         const char* settings;  // null: no settings file
         const char* error;
     };
-    const Case cases[] = {{nullptr, "Cannot open file quillane.zq."}, {"", "List index out of bounds (0)"}};
+    const Case cases[] = {{nullptr,
+                           "Cannot open file quillane.zq. The custom maps folder is not set up yet: choose it in "
+                           "Configuration > Options, then click Save."},
+                          {"", "List index out of bounds (0)"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         std::filesystem::remove(root / "quillane.zq");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -56,6 +57,39 @@ TEST(Scale, TakesXftDpiThenGdkScaleThenTheScreenInQuarterSteps) {
                                         << c.screenDpi);
         EXPECT_DOUBLE_EQ(scaleFor(c.xftDpi, c.gdkScale, c.screenDpi), c.scale);
     }
+}
+
+TEST(Scale, ABrokenSettingGivesAScaleInASaneRange) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        std::optional<double> xftDpi;
+        const char* gdkScale;
+        double screenDpi;
+        double scale;
+    };
+    const Case cases[] = {
+        {inf, nullptr, 96, 8.0},
+        {1e300, nullptr, 96, 8.0},
+        {nan, nullptr, 96, 1.0},
+        {-inf, nullptr, 96, 1.0},
+        {std::nullopt, "99999999999999999999999", 96, 8.0},  // past any integer
+        {std::nullopt, "2147483647", 96, 8.0},
+        {std::nullopt, "-3", 144, 1.5},
+        {std::nullopt, nullptr, 1e300, 8.0},
+        {std::nullopt, nullptr, inf, 8.0},
+        {std::nullopt, nullptr, nan, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.xftDpi.value_or(-1) << " " << (c.gdkScale ? c.gdkScale : "-") << " "
+                                        << c.screenDpi);
+        const double scale = scaleFor(c.xftDpi, c.gdkScale, c.screenDpi);
+        EXPECT_DOUBLE_EQ(scale, c.scale);
+        setScreenScale(scale);
+        EXPECT_EQ(px(1000), static_cast<int>(1000 * c.scale));  // lengths stay in range
+    }
+    setScreenScale(1.0);
+    EXPECT_EQ(xftDpi("Xft.dpi:\tinf\n").value_or(inf) >= 1e300, true);  // read as given; clamped above
 }
 
 TEST(Scale, SpansThatMeetInTheDesignMeetOnTheScreen) {

@@ -1,0 +1,67 @@
+#include <windows.h>
+
+#include "platform/folders.h"
+
+namespace toravell {
+
+namespace {
+
+// Paths are UTF-8 inside the program and UTF-16 at the system's calls.
+std::wstring widen(std::string_view text) {
+    if (text.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    return wide;
+}
+
+std::string narrow(std::wstring_view text) {
+    if (text.empty()) return {};
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+bool endsWithIgnoringCase(std::wstring_view name, std::wstring_view suffix) {
+    if (name.size() <= suffix.size()) return false;
+    for (std::size_t k = 0; k < suffix.size(); ++k) {
+        wchar_t a = name[name.size() - suffix.size() + k], b = suffix[k];
+        if (a >= L'A' && a <= L'Z') a = static_cast<wchar_t>(a - L'A' + L'a');
+        if (b >= L'A' && b <= L'Z') b = static_cast<wchar_t>(b - L'A' + L'a');
+        if (a != b) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> namesEndingWith(const std::string& folder, std::string_view suffix) {
+    std::vector<std::string> names;
+    const std::wstring wideSuffix = widen(suffix);
+    std::wstring pattern = widen(folder);
+    if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+    pattern += L'*' + wideSuffix;
+    WIN32_FIND_DATAW entry{};
+    // FindExInfoBasic: no short names, which the system would make up for each entry.
+    HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr,
+                                     FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        // The pattern also matches through short names ("x.ut3x" as X~1.UT3).
+        if (endsWithIgnoringCase(entry.cFileName, wideSuffix)) names.push_back(narrow(entry.cFileName));
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    return names;
+}
+
+std::string userSettingsFolder() {
+    // %APPDATA% is the roaming application data folder of the user.
+    wchar_t path[32768];
+    const DWORD n = GetEnvironmentVariableW(L"APPDATA", path, static_cast<DWORD>(std::size(path)));
+    if (n == 0 || n >= std::size(path)) return {};
+    return narrow(std::wstring_view(path, n)) + "\\Toravell";
+}
+
+}  // namespace toravell
