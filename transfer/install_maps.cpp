@@ -15,11 +15,16 @@ void TForm1::BitBtn1Click() {
             if (CheckListBox4.item(k).checked)
                 ticked.push_back({std::string(CheckListBox4.item(k).text), std::string(ListBox9.item(k))});
         }
-        report = installMaps(ticked, CheckBox2.checked, [this] { EmptyCacheFolder(); });
+        report = installMaps(ticked, CheckBox2.checked,
+                             [this](const std::vector<InstalledCopy>& copies) { return EmptyCacheFolder(copies); });
     }
     if (!report.allInstalled()) throw Error(notInstalledText(report.failed(), CheckBox2.checked));
     playSoundAsync("chimes.wav");
-    ShowMessage("Successfully installed");
+    if (report.emptying && !report.emptying->emptied()) {
+        ShowMessage("Successfully installed\n" + stayedText(*report.emptying));
+    } else {
+        ShowMessage("Successfully installed");
+    }
 }
 
 }  // namespace toravell

@@ -1,6 +1,6 @@
 // The order in which an install with emptying reaches the disk. The test program
-// is linked with -Wl,--wrap=fsync,--wrap=unlink: every fsync and unlink of ours
-// is noted here before it runs.
+// is linked with -Wl,--wrap=fsync,--wrap=syncfs,--wrap=unlink: every fsync,
+// syncfs and unlink of ours is noted here before it runs.
 #include <limits.h>
 #include <unistd.h>
 
@@ -22,10 +22,16 @@ std::string pathOf(int fd) {
 
 extern "C" int __real_fsync(int fd);
 extern "C" int __real_unlink(const char* path);
+extern "C" int __real_syncfs(int fd);
 
 extern "C" int __wrap_fsync(int fd) {
     if (journal != nullptr) journal->push_back("fsync " + pathOf(fd));
     return __real_fsync(fd);
+}
+
+extern "C" int __wrap_syncfs(int fd) {
+    if (journal != nullptr) journal->push_back("syncfs " + pathOf(fd));
+    return __real_syncfs(fd);
 }
 
 extern "C" int __wrap_unlink(const char* path) {
@@ -56,7 +62,8 @@ TEST_F(Durability, PutsTheMapAndItsFolderEntryOnTheDiskBeforeTheCacheGoes) {
     };
     const auto deleted = at("unlink a.uxx");
     ASSERT_LT(deleted, static_cast<long>(seen.size())) << ::testing::PrintToString(seen);
-    EXPECT_LT(at("fsync " + maps + "/DM-A.ut3"), deleted) << ::testing::PrintToString(seen);
+    // One flush of the whole file system holds the map's content.
+    EXPECT_LT(at("syncfs " + maps), deleted) << ::testing::PrintToString(seen);
     EXPECT_LT(at("fsync " + maps), deleted) << ::testing::PrintToString(seen);
 }
 

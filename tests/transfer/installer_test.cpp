@@ -202,7 +202,8 @@ TEST_F(Installer, WithNoMapTickedReadsNoSettingsAndStillEmptiesWhenAsked) {
     user().toggle(form1().CheckBox2);
     boxes().clear();
     install();
-    EXPECT_EQ(boxes(), Boxes{message("Successfully installed")});
+    EXPECT_EQ(boxes(), Boxes{message("Successfully installed\nThe Cache folder was not emptied: this file stayed in "
+                                     "it:\nCache.ini: It is read-only.")});
 }
 
 TEST_F(Installer, InstallsOneOfTwoTickedMapsWithTheSameNameAndKeepsTheCache) {
@@ -270,7 +271,7 @@ TEST_F(InstallerInDownloads, InstallsButDeletesNothingOnceTheIndexIsGone) {
     install();
     EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-A.ut3", "map a"}}));
     EXPECT_EQ(boxes(), Boxes{errorBox("The maps were installed, but nothing was deleted: " + root.string() +
-                                      " has no Cache.ini and is not the game's Cache folder.")});
+                                      " is not the game's Cache folder (a folder named Cache with a Cache.ini in it).")});
     EXPECT_TRUE(exists("a.uxx") && exists("desktop.ini"));
 }
 
