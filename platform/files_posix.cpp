@@ -330,6 +330,19 @@ bool readPass(int fd, char* buffer, std::size_t size, const PieceHandler* consum
 
 }  // namespace
 
+namespace {
+
+// Whether the file was modified within the last tenth of a second.
+bool justChanged(const struct stat& st) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t age = (static_cast<std::int64_t>(now.tv_sec) - st.st_mtim.tv_sec) * 1000000000 +
+                             (now.tv_nsec - st.st_mtim.tv_nsec);
+    return age < 100000000;
+}
+
+}  // namespace
+
 bool readFile(const std::string& name, ShareMode, const std::function<void()>& restart, const PieceHandler& consume) {
     // No share modes here: a writer (the game, under Wine) may rewrite the file
     // in place while we read it. A read counts only when a second whole read
@@ -339,9 +352,10 @@ bool readFile(const std::string& name, ShareMode, const std::function<void()>& r
     // writer that truncates first shows one for a moment.
     constexpr int kAttempts = 6;
     bool handedOver = false;
+    int emptyWaits = 0;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (attempt > 0) {
-            if (handedOver) restart();
+        if (attempt > 0 && handedOver) {
+            restart();
             handedOver = false;
             std::this_thread::sleep_for(std::chrono::milliseconds(2 << attempt));
         }
@@ -364,10 +378,15 @@ bool readFile(const std::string& name, ShareMode, const std::function<void()>& r
         if (!readPass(fd.get(), buffer.get(), size, &counting, std::nullopt, first, firstLength, handedOver)) break;
         struct stat middle {};
         if (::fstat(fd.get(), &middle) != 0 || !sameState(before, middle)) continue;
-        if (firstLength == 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            struct stat later {};
-            if (::fstat(fd.get(), &later) != 0 || !sameState(before, later)) continue;
+        // A writer that truncates first leaves the file empty for a moment (longer
+        // when it is not scheduled meanwhile): a file emptied within the last
+        // moments is waited for, for up to a second, until it is written or
+        // has stayed empty long enough to be taken at its word.
+        if (firstLength == 0 && emptyWaits < 200 && justChanged(before)) {
+            ++emptyWaits;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            --attempt;
+            continue;
         }
         bool ignored = false;
         const std::optional<std::uint64_t> limit = stoppedEarly ? std::optional(firstLength) : std::nullopt;
