@@ -17,7 +17,30 @@ namespace toravell::testkit {
 
 namespace {
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+fs::path trashFolderUnderWine();
+// Wine sets up its trash at the first file trashed, and only inside a folder
+// that exists: made before main.
+const bool dataHomeMade = [] {
+    // One trash per test process: ctest runs several at once.
+    char unixFolder[4096];
+    const DWORD n = GetEnvironmentVariableA("XDG_DATA_HOME", unixFolder, sizeof unixFolder);
+    if (n > 0 && n < sizeof unixFolder && unixFolder[0] == '/')
+        SetEnvironmentVariableA("XDG_DATA_HOME",
+                                (std::string(unixFolder) + "/p" + std::to_string(GetCurrentProcessId())).c_str());
+    std::error_code ignored;
+    const fs::path trash = trashFolderUnderWine();
+    if (!trash.empty()) fs::create_directories(trash.parent_path(), ignored);
+    return true;
+}();
+struct DataHomeRemoval {
+    ~DataHomeRemoval() {
+        std::error_code ignored;
+        const fs::path trash = trashFolderUnderWine();
+        if (!trash.empty()) fs::remove_all(trash.parent_path(), ignored);
+    }
+} const dataHomeRemoval;
+#else
 // Set before main, so no trashing in this run, however early, finds the user's.
 struct PrivateDataHome {
     fs::path folder;
@@ -56,13 +79,21 @@ std::string unescaped(const std::string& text) {
 
 }  // namespace
 
-fs::path trashFolder() {
 #if defined(_WIN32)
+namespace {
+fs::path trashFolderUnderWine() {
     // Wine hands the Unix environment over; its trash is there, reached as Z:.
     char unixFolder[4096];
     const DWORD n = GetEnvironmentVariableA("XDG_DATA_HOME", unixFolder, sizeof unixFolder);
     if (n == 0 || n >= sizeof unixFolder || unixFolder[0] != '/') return {};
     return fs::path("Z:" + std::string(unixFolder)) / "Trash";
+}
+}  // namespace
+#endif
+
+fs::path trashFolder() {
+#if defined(_WIN32)
+    return trashFolderUnderWine();
 #else
     return privateDataHome.folder / "Trash";
 #endif
@@ -97,9 +128,11 @@ std::map<std::string, std::string> trashedPaths() {
 }
 
 void emptyTrash() {
+    // The folders stay: Wine makes them once per process.
     std::error_code ignored;
-    fs::remove_all(trashFolder() / "files", ignored);
-    fs::remove_all(trashFolder() / "info", ignored);
+    for (const char* folder : {"files", "info"})
+        for (const auto& entry : fs::directory_iterator(trashFolder() / folder, ignored))
+            fs::remove_all(entry.path(), ignored);
 }
 
 }  // namespace toravell::testkit

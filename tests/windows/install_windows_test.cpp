@@ -46,8 +46,9 @@ TEST_F(WindowsInstaller, InstallsAReadOnlyCacheFileAsAnOrdinaryWritableMap) {
     write("k.uxx", "map");
     ASSERT_TRUE(SetFileAttributesA("k.uxx", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
     installAll(1, true);
-    // Flushed before the emptying, which leaves only the read-only cache file.
-    EXPECT_EQ(boxes(), Boxes{message("Successfully installed")});
+    // Flushed before the emptying, which leaves only the read-only cache file, and says so.
+    EXPECT_EQ(boxes(), Boxes{message("Successfully installed\nThe Cache folder was not emptied: this file stayed in "
+                                     "it:\nk.uxx: It is read-only.")});
     EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-Locked.ut3", "map"}}));
     const DWORD attributes = GetFileAttributesA(absolute("CustomMaps/DM-Locked.ut3").c_str());
     EXPECT_EQ(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN), 0u);
