@@ -65,6 +65,42 @@ bool readSome(HANDLE file, char* buffer, DWORD size, DWORD& got) {
     return true;
 }
 
+// The path the system ends up at when it opens the name, links followed.
+std::wstring finalPath(const std::wstring& name) {
+    OwnedHandle file(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.valid()) return {};
+    std::wstring path(1024, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(file.get(), path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+    if (n >= path.size()) {
+        path.resize(n + 1);
+        n = GetFinalPathNameByHandleW(file.get(), path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+    }
+    path.resize(n < path.size() ? n : 0);
+    return path;
+}
+
+bool sameTextIgnoringCase(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
+// Whether the name leads to a file of another name or in another folder. Wine
+// shows a Unix symbolic link as an ordinary file, and deletes its target when
+// asked to delete it; only where the link leads gives it away.
+bool leadsElsewhere(const std::string& name) {
+    std::wstring wide = wideName(name);
+    const std::size_t separator = wide.find_last_of(L"\\/");
+    const std::wstring folder = separator == std::wstring::npos ? L"." : wide.substr(0, separator + 1);
+    const std::wstring last = separator == std::wstring::npos ? wide : wide.substr(separator + 1);
+    const std::wstring reached = finalPath(wide), folderReached = finalPath(folder);
+    if (reached.empty() || folderReached.empty()) return false;
+    std::wstring expected = folderReached;
+    if (expected.back() != L'\\') expected += L'\\';
+    return !sameTextIgnoringCase(reached, expected + last);
+}
+
 }  // namespace
 
 EntryKind entryKind(const std::string& name) {
@@ -72,6 +108,7 @@ EntryKind entryKind(const std::string& name) {
     if (!attributesOf(name, data)) return EntryKind::Missing;
     if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return EntryKind::Link;
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return EntryKind::Folder;
+    if (leadsElsewhere(name)) return EntryKind::Link;
     return EntryKind::File;
 }
 
@@ -83,7 +120,7 @@ bool isReadOnlyFile(const std::string& name) {
 std::optional<FileState> fileState(const std::string& name) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!attributesOf(name, data) ||
-        (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+        (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) || leadsElsewhere(name))
         return std::nullopt;
     return FileState{static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
                                                data.nFileSizeLow),
