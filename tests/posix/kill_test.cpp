@@ -151,7 +151,7 @@ TEST_F(KilledEmptying, AKilledInstallAllWithEmptyingLosesNoMap) {
         prepare(run);
         std::uniform_int_distribution<long> moment(0, duration.count());
         killed += runAndKill(installAll, std::chrono::microseconds(moment(random)));
-        installAll();  // the schedule's next run
+        runAndKill(installAll, std::chrono::seconds(60));  // the schedule's next run, a process of its own
         const auto installed = tree("CustomMaps");
         const auto trashed = testkit::trashedFiles();
         for (const auto& [key, content] : maps) {
