@@ -145,12 +145,15 @@ TEST_F(KilledEmptying, AKilledInstallAllWithEmptyingLosesNoMap) {
         write("Cache.ini", index);
     };
     prepare(-1);
-    const auto duration = timeOf(installAll);
+    auto duration = timeOf(installAll);
     int killed = 0, lost = 0;
     for (int run = 0; run < runs; ++run) {
         prepare(run);
         std::uniform_int_distribution<long> moment(0, duration.count());
-        killed += runAndKill(installAll, std::chrono::microseconds(moment(random)));
+        const bool wasKilled = runAndKill(installAll, std::chrono::microseconds(moment(random)));
+        killed += wasKilled;
+        // A busy machine makes runs slower or faster: keep the moments within them.
+        duration = wasKilled ? duration * 21 / 20 : duration * 9 / 10;
         runAndKill(installAll, std::chrono::seconds(60));  // the schedule's next run, a process of its own
         const auto installed = tree("CustomMaps");
         const auto trashed = testkit::trashedFiles();
