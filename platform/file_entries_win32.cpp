@@ -3,6 +3,7 @@
 // UTF-8 names, converted to UTF-16 for the W functions here at the edge.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -149,9 +150,23 @@ bool sameContent(const std::string& a, const std::string& b) {
 }
 
 Status flushToDisk(const std::vector<std::string>& names) {
-    // Windows flushes a file at a time; the renames were written through already.
-    for (const std::string& name : names)
+    // Windows flushes a file at a time; then each folder once, for its entries
+    // (the renames were written through already; not every file system lets a
+    // folder be flushed, and that is no failure).
+    std::vector<std::wstring> folders;
+    for (const std::string& name : names) {
         if (Status s = flushToDisk(name); !s.ok) return s;
+        const std::wstring wide = wideName(name);
+        const std::wstring folder = wide.substr(0, wide.find_last_of(L"\\/") + 1);
+        if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    for (const std::wstring& folder : folders) {
+        OwnedHandle handle(CreateFileW(folder.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (handle.valid()) FlushFileBuffers(handle.get());
+    }
     return Status::success();
 }
 
