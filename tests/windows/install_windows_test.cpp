@@ -108,7 +108,9 @@ TEST_F(WindowsInstaller, EmptyingLeavesALinkAndItsTargetAlone) {
     write("../thesis.odt", "my thesis");
     write("Cache.ini", "k=DM-Map\r\n");
     write("k.uxx", "map");
-    if (!CreateSymbolicLinkW(wide(absolute("Extra.uxx")).c_str(), wide(absolute("../thesis.odt")).c_str(), 0))
+    // Wine 8 reports success and makes nothing.
+    if (!CreateSymbolicLinkW(wide(absolute("Extra.uxx")).c_str(), wide(absolute("../thesis.odt")).c_str(), 0) ||
+        GetFileAttributesW(wide(absolute("Extra.uxx")).c_str()) == INVALID_FILE_ATTRIBUTES)
         GTEST_SKIP() << "this system makes no symbolic links here";
     testkit::emptyTrash();
     const EmptyReport report = emptyCacheFiles();
