@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "app/toravell.h"
@@ -163,7 +164,7 @@ class IndexRace : public testkit::ProgramTest {};
 
 TEST_F(IndexRace, InstallAllAndEmptyLosesNothingWhileTheIndexIsRewritten) {
     const int runs = raceRuns(25);
-    int lost = 0, partial = 0;
+    int lost = 0, older = 0, torn = 0;
     for (int run = 0; run < runs; ++run) {
         clear();
         testkit::emptyTrash();
@@ -183,7 +184,17 @@ TEST_F(IndexRace, InstallAllAndEmptyLosesNothingWhileTheIndexIsRewritten) {
         }
         const auto installed = tree("CustomMaps");
         const auto trashed = testkit::trashedFiles();
-        if (installed.size() != 8) ++partial;
+        // Every map of one version of the index, or of the other: never a mixture.
+        std::set<std::string> names;
+        for (const auto& [name, content] : installed) names.insert(name);
+        std::set<std::string> all, few;
+        for (int i = 0; i < 8; ++i) (i < 3 ? few : all).insert("DM-m" + std::to_string(i) + ".ut3");
+        all.insert(few.begin(), few.end());
+        if (names == few) {
+            ++older;
+        } else if (names != all) {
+            ++torn;
+        }
         for (const auto& [name, content] : maps) {
             bool kept = exists(name) && read(name) == content;
             for (const auto& [n, c] : installed) kept = kept || c == content;
@@ -191,10 +202,11 @@ TEST_F(IndexRace, InstallAllAndEmptyLosesNothingWhileTheIndexIsRewritten) {
             if (!kept) ++lost;
         }
     }
-    std::printf("[ race     ] %d runs of --install-all --empty against a rewritten index: %d lost, %d installed "
-                "fewer maps\n",
-                runs, lost, partial);
+    std::printf("[ race     ] %d runs of --install-all --empty against a rewritten index: %d lost, %d torn (%d "
+                "took the shorter version)\n",
+                runs, lost, torn, older);
     EXPECT_EQ(lost, 0);
+    EXPECT_EQ(torn, 0);
 }
 
 }  // namespace
