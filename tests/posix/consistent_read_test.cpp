@@ -39,10 +39,12 @@ TEST_F(ConsistentRead, StartsOverWhenTheFileChangesWhileItIsRead) {
         const char* what;
         std::string change;  // written over the start of the file while it is read
         Lines lines;
+        bool keepTime = false;  // and its modification time set back, as a coarse clock would leave it
     };
     const Case cases[] = {
         {"grows", "a=DM-A\r\nb=DM-B\r\nc=DM-C\r\n", {"a=DM-A", "b=DM-B", "c=DM-C"}},
         {"keeps its size", "x=DM-X\r\ny=DM-Y\r\n", {"x=DM-X", "y=DM-Y"}},
+        {"keeps its size and time", "x=DM-X\r\ny=DM-Y\r\n", {"x=DM-X", "y=DM-Y"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -57,7 +59,13 @@ TEST_F(ConsistentRead, StartsOverWhenTheFileChangesWhileItIsRead) {
                 lines.clear();
             },
             [&](std::string_view line) {
-                if (restarts == 0 && lines.empty()) std::fstream(root / "Cache.ini", std::ios::in | std::ios::out) << c.change;
+                if (restarts == 0 && lines.empty()) {
+                    struct stat before {};
+                    ::stat("Cache.ini", &before);
+                    std::fstream(root / "Cache.ini", std::ios::in | std::ios::out) << c.change;
+                    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+                    if (c.keepTime) ::utimensat(AT_FDCWD, "Cache.ini", times, 0);
+                }
                 lines.emplace_back(line);
                 return true;
             });
