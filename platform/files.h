@@ -43,9 +43,11 @@ using PieceHandler = std::function<bool(std::string_view piece)>;
 
 // Reads a regular file from its first byte to its end (or until `consume` wants
 // no more), letting others do what `others` says meanwhile. The read is of one
-// state of the file: where the system cannot keep writers out, a file that
-// changed while it was read is read again, after `restart`, a few times; false
-// when it cannot be opened or read, or never holds still.
+// state of the file: where the system cannot keep writers out, the file is read
+// twice and taken only when both reads give the same bytes and its size and
+// modification time held still (an empty file written moments ago is waited
+// for); otherwise it is read again, after `restart`, a few times with short
+// pauses. False when it cannot be opened or read, or never holds still.
 bool readFile(const std::string& name, ShareMode others, const std::function<void()>& restart,
               const PieceHandler& consume);
 
