@@ -348,17 +348,18 @@ bool readFile(const std::string& name, ShareMode, const std::function<void()>& r
     // in place while we read it. A read counts only when a second whole read
     // gives the same bytes and the file's size and modification time held still
     // through both: a same-size rewrite, or one within the clock's resolution,
-    // shows in the bytes. An empty file is read again after a pause, since a
-    // writer that truncates first shows one for a moment.
+    // shows in the bytes. A few tries, with short pauses for the writer to finish.
     constexpr int kAttempts = 6;
     bool handedOver = false;
+    bool waited = false;
     int emptyWaits = 0;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (attempt > 0 && handedOver) {
-            restart();
+        if (attempt > 0 && !waited) {
+            if (handedOver) restart();
             handedOver = false;
             std::this_thread::sleep_for(std::chrono::milliseconds(2 << attempt));
         }
+        waited = false;
         Fd fd(openRegularFile(name));
         if (!fd.valid()) return false;
         struct stat before {};
@@ -386,6 +387,7 @@ bool readFile(const std::string& name, ShareMode, const std::function<void()>& r
             ++emptyWaits;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             --attempt;
+            waited = true;
             continue;
         }
         bool ignored = false;
