@@ -61,9 +61,14 @@ int listMapsCommand(const Output& output) {
 
 int installCommand(const CommandLine& command, const Output& output) {
     std::vector<CachedMap> listed;
+    const bool all = command.mode == CommandLine::Mode::InstallAll;
     if (!readListedMaps(output, [&] { listed.clear(); },
                         [&](const IndexLine& l) { listed.push_back({std::string(l.mapName), std::string(l.key)}); }))
-        return 1;
+        return all ? 0 : 1;  // nothing to install is no failure of a scheduled run
+    if (all && listed.empty()) {
+        printLine(output, Stream::Err, "No maps in your Cache");
+        return 0;
+    }
 
     std::vector<CachedMap> chosen;
     std::vector<std::string> missing;
@@ -82,15 +87,18 @@ int installCommand(const CommandLine& command, const Output& output) {
     InstallReport report;
     try {
         // A map asked for but not in the index is a failure too: the cache stays.
-        report = installMaps(chosen, command.emptyAfter && missing.empty(), deleteCacheFiles);
+        report = installMaps(chosen, command.emptyAfter && missing.empty(), emptyCacheFiles, all);
     } catch (const std::exception& e) {
         printLine(output, Stream::Err, errorBoxText(e.what()));
         return 1;
     }
 
-    std::size_t installed = 0;
+    std::size_t installed = 0, skipped = 0;
     for (const MapOutcome& o : report.outcomes) {
-        if (o.status.ok) {
+        if (o.skipped) {
+            ++skipped;
+            printLine(output, Stream::Out, "Skipped " + o.mapName + ": " + withFullStop(o.status.reason));
+        } else if (o.status.ok) {
             ++installed;
             printLine(output, Stream::Out, "Installed " + o.mapName + " as " + o.destination);
         } else {
@@ -98,11 +106,24 @@ int installCommand(const CommandLine& command, const Output& output) {
         }
     }
     for (const std::string& name : missing) printLine(output, Stream::Out, "Not installed " + name + ": It is not in Cache.ini.");
+    const EmptyReport* emptying = report.emptying ? &*report.emptying : nullptr;
+    if (emptying)
+        for (const StayedFile& f : emptying->stayed)
+            printLine(output, Stream::Out, "Stayed in the Cache folder " + f.name + ": " + withFullStop(f.reason));
+    if (emptying && emptying->trashed > 0)
+        printLine(output, Stream::Out, "Moved " + std::to_string(emptying->trashed) +
+                                           " files to the trash: cache files of maps that are not installed, and the "
+                                           "ini files with them.");
     std::string summary = "Installed " + std::to_string(installed) + " of " +
-                          std::to_string(report.outcomes.size() + missing.size()) + " maps.";
-    if (command.emptyAfter) summary += report.emptied ? " The Cache folder was emptied." : " The Cache folder was kept.";
+                          std::to_string(report.outcomes.size() - skipped + missing.size()) + " maps.";
+    if (skipped > 0) summary += " Skipped " + std::to_string(skipped) + " whose cache files are gone.";
+    if (command.emptyAfter)
+        summary += !emptying            ? " The Cache folder was kept."
+                   : emptying->emptied() ? " The Cache folder was emptied."
+                                         : " The Cache folder was not emptied: some files stayed in it.";
     printLine(output, Stream::Out, summary);
-    return installed == report.outcomes.size() && missing.empty() ? 0 : 1;
+    const bool stayed = emptying && !emptying->emptied();
+    return installed + skipped == report.outcomes.size() && missing.empty() && !stayed ? 0 : 1;
 }
 
 }  // namespace toravell

@@ -4,6 +4,7 @@
 
 #include "forms/application.h"
 #include "forms/form.h"
+#include "transfer/install.h"
 
 namespace toravell {
 
@@ -35,8 +36,9 @@ public:
     // Rebuilds the map list and the key list from Cache.ini; false when there is no
     // readable index.
     bool ListCachedMaps();
-    // Deletes the cache files and ini files of the working folder, then refreshes the lists.
-    void EmptyCacheFolder();
+    // Empties the working folder of its cache files and ini files (see
+    // emptyCacheFiles), then refreshes the lists.
+    EmptyReport EmptyCacheFolder(const std::vector<InstalledCopy>& justInstalled = {});
     // Marks each map of the list whose <map name>.ut3 is in the custom maps
     // folder, from one listing of that folder.
     void MarkInstalledMaps();

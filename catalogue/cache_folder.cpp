@@ -26,12 +26,14 @@ std::string_view takeLastName(std::string_view& path) {
 }  // namespace
 
 bool isCacheFolder(const std::string& folder) {
-    if (holdsFile(folder, kCacheIndex)) return true;
     const std::string absolute = absoluteFolder(folder);
     std::string_view path = absolute;
     const std::string_view name = takeLastName(path);
     const std::string_view parent = takeLastName(path);
-    return sameNameIgnoringCase(name, "Cache") && sameNameIgnoringCase(parent, "UTGame");
+    // Any project folder may hold a cache.ini: the game's folder is also named
+    // Cache, and its index is a file of its own, not a link to one.
+    if (!sameNameIgnoringCase(name, "Cache")) return false;
+    return sameNameIgnoringCase(parent, "UTGame") || holdsFile(folder, kCacheIndex);
 }
 
 std::optional<std::string> findGameCacheFolder() {
@@ -53,7 +55,8 @@ std::optional<std::string> findGameCacheFolder() {
 
 std::string notACacheFolderText(const std::string& folder) {
     const std::string absolute = absoluteFolder(folder);
-    return (absolute.empty() ? folder : absolute) + " has no Cache.ini and is not the game's Cache folder";
+    return (absolute.empty() ? folder : absolute) +
+           " is not the game's Cache folder (a folder named Cache with a Cache.ini in it)";
 }
 
 }  // namespace toravell

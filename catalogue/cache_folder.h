@@ -7,9 +7,9 @@
 
 namespace toravell {
 
-// Whether the folder is the game's Cache folder: it holds a file named Cache.ini
-// (in any letter case; one that cannot be opened counts too), or it is a folder
-// named Cache inside one named UTGame (in any letter case).
+// Whether the folder is the game's Cache folder: a folder named Cache that holds
+// a regular file (not a link) named Cache.ini (one that cannot be opened counts
+// too), or a folder named Cache inside one named UTGame; names in any letter case.
 bool isCacheFolder(const std::string& folder);
 
 // Looks for the game's Cache folder where the game keeps it, in every Documents

@@ -43,9 +43,11 @@ using PieceHandler = std::function<bool(std::string_view piece)>;
 
 // Reads a regular file from its first byte to its end (or until `consume` wants
 // no more), letting others do what `others` says meanwhile. The read is of one
-// state of the file: where the system cannot keep writers out, a file that
-// changed while it was read is read again, after `restart`, a few times; false
-// when it cannot be opened or read, or never holds still.
+// state of the file: where the system cannot keep writers out, the file is read
+// twice and taken only when both reads give the same bytes and its size and
+// modification time held still (an empty file written moments ago is waited
+// for); otherwise it is read again, after `restart`, a few times with short
+// pauses. False when it cannot be opened or read, or never holds still.
 bool readFile(const std::string& name, ShareMode others, const std::function<void()>& restart,
               const PieceHandler& consume);
 
@@ -67,17 +69,49 @@ Status replaceFile(const std::string& name, std::string_view content);
 // Creates one folder; its parent must exist.
 Status createFolder(const std::string& path);
 
-// Copies a regular file (a link is followed; a folder, a device or a pipe is
-// refused), replacing the destination as replaceFile does, so a failure leaves no
-// partial file and the old one intact. The copy is an ordinary writable file
-// whatever the source's attributes.
-Status copyFileReplacing(const std::string& source, const std::string& destination);
+// A regular file's size and modification time: what changes when anyone writes it.
+struct FileState {
+    std::int64_t size = 0;
+    std::int64_t time = 0;
+    bool operator==(const FileState&) const = default;
+};
+
+// Copies a regular file (a link, a folder, a device or a pipe is refused),
+// replacing the destination as replaceFile does, so a failure leaves no partial
+// file and the old one intact; a link at the destination is replaced itself,
+// never written through. A copy that replaces a file is on the disk before the
+// rename, so a crash leaves the old file or the new one. A source that changed
+// while it was copied is a failure. The copy is an ordinary writable file
+// whatever the source's attributes. `copied`, when given, receives the state of
+// the source the copy was taken of.
+Status copyFileReplacing(const std::string& source, const std::string& destination, FileState* copied = nullptr);
 
 // Forces the file's content, and its entry in its folder, out to the disk.
 Status flushToDisk(const std::string& name);
 
-// Deletes a file. A read-only file and a folder are not deleted.
+// Forces the files' content and their entries in their folders out to the
+// disk, as cheaply as the system allows: one flush of a whole file system where
+// it can, rather than one wait for the disk per file.
+Status flushToDisk(const std::vector<std::string>& names);
+
+// Deletes a file. A read-only file and a folder are not deleted. A link is never
+// followed: on POSIX the link itself goes, on Windows a link (a reparse point) is
+// left alone, since Wine would delete its target.
 Status deleteFile(const std::string& name);
+
+// What an entry is, its links not followed.
+enum class EntryKind { Missing, File, Folder, Link, Other };
+EntryKind entryKind(const std::string& name);
+
+// Whether the entry is a file without write permission for its owner (POSIX) or
+// with the read-only attribute (Windows).
+bool isReadOnlyFile(const std::string& name);
+
+// The state of a regular file (links not followed); nothing for anything else.
+std::optional<FileState> fileState(const std::string& name);
+
+// Whether both names are regular files (not links) holding the same bytes.
+bool sameContent(const std::string& a, const std::string& b);
 
 // The bare names of the working folder's entries, files and folders alike,
 // that match a pattern of "*" and "?" without regard to letter case.
@@ -105,7 +139,8 @@ bool changeFolder(const std::string& folder);
 std::optional<std::int64_t> modificationTime(const std::string& folder, const std::string& name);
 
 // Whether the folder holds an entry of that name, without regard to letter
-// case, that is not a folder; a file that cannot be opened counts too.
+// case, that is a file: not a folder, not a link; a file that cannot be opened
+// counts too.
 bool holdsFile(const std::string& folder, const std::string& name);
 
 }  // namespace toravell

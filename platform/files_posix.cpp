@@ -97,8 +97,8 @@ bool isReadOnly(const struct stat& st) { return !S_ISLNK(st.st_mode) && (st.st_m
 
 // Opens a file for reading; a folder does not count as one. Without blocking, so
 // that a pipe cannot hang the program.
-int openForReading(const std::string& name) {
-    Fd fd(::open(existingName(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+int openForReading(const std::string& name, int flags = 0) {
+    Fd fd(::open(existingName(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags));
     if (!fd.valid()) return -1;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return -1;
@@ -110,8 +110,8 @@ int openForReading(const std::string& name) {
 }
 
 // Opens a regular file for reading: a device or a pipe has no content to take.
-int openRegularFile(const std::string& name) {
-    Fd fd(openForReading(name));
+int openRegularFile(const std::string& name, int flags = 0) {
+    Fd fd(openForReading(name, flags));
     if (!fd.valid()) return -1;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return -1;
@@ -120,6 +120,11 @@ int openRegularFile(const std::string& name) {
         return -1;
     }
     return fd.release();
+}
+
+FileState stateOf(const struct stat& st) {
+    return {static_cast<std::int64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 bool sameState(const struct stat& a, const struct stat& b) {
@@ -222,21 +227,31 @@ bool copyContent(int from, int to) {
     }
 }
 
+// Whether a link at the place a file is written to is followed (the settings
+// file: the user may keep it elsewhere) or replaced itself (an installed map: a
+// link there must never lead the copy onto another file).
+enum class AtLink { Follow, Replace };
+
 // Writes a temporary file beside the file `name` leads to with `fill`, then
-// renames it over that file, whose permissions it takes.
+// renames it over that file, whose permissions it takes. A file that is
+// replaced is flushed before the rename: a crash must leave the old content or
+// the new, never an empty file where a good one was.
 template <class Fill>
-Status replaceThroughTemporary(const std::string& name, Fill fill) {
-    const std::string target = linkTarget(name);
+Status replaceThroughTemporary(const std::string& name, AtLink atLink, Fill fill) {
+    const std::string target = atLink == AtLink::Follow ? linkTarget(name) : name;
     struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
+    const bool exists = ::lstat(target.c_str(), &old) == 0;
+    const bool replacesFile = exists && S_ISREG(old.st_mode);
     // Windows refuses to replace a read-only file; so do we.
     if (exists && isReadOnly(old)) return errorOf(EACCES);
+    if (exists && S_ISDIR(old.st_mode)) return errorOf(EISDIR);
     const std::string folder = folderOf(target);
     removeStaleTemporaries(folder);
     Temporary temporary = createTemporary(folder);
     Fd out(temporary.fd);
     if (!out.valid()) return lastError();
-    bool written = (!exists || ::fchmod(out.get(), old.st_mode & 07777) == 0) && fill(out.get()) && out.close();
+    bool written = (!replacesFile || ::fchmod(out.get(), old.st_mode & 07777) == 0) && fill(out.get()) &&
+                   (!replacesFile || ::fsync(out.get()) == 0) && out.close();
     int savedErrno = errno;
     if (written && ::rename(temporary.path.c_str(), target.c_str()) == 0) return Status::success();
     if (written) savedErrno = errno;
@@ -260,18 +275,91 @@ bool canOpenForReading(const std::string& name, ShareMode) {
     return fd.valid();
 }
 
+namespace {
+
+// A digest of a read, to tell two reads of the file apart without holding the
+// first: not against an adversary, only against a file rewritten meanwhile.
+class ReadDigest {
+public:
+    void add(std::string_view piece) {
+        std::size_t i = 0;
+        for (; i + 8 <= piece.size(); i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, piece.data() + i, 8);
+            mix(word);
+        }
+        for (; i < piece.size(); ++i) mix(static_cast<unsigned char>(piece[i]) | 0x100);
+        mix(piece.size());  // where the pieces end is part of the read
+    }
+    bool operator==(const ReadDigest&) const = default;
+
+private:
+    void mix(std::uint64_t word) {
+        h_ = (h_ ^ word) * 0x9E3779B97F4A7C15ull;
+        h_ ^= h_ >> 29;
+        g_ = (g_ + word) * 0xC2B2AE3D27D4EB4Full;
+        g_ ^= g_ >> 31;
+    }
+    std::uint64_t h_ = 0x243F6A8885A308D3ull;
+    std::uint64_t g_ = 0x13198A2E03707344ull;
+};
+
+// One pass over the file from its first byte, in pieces of `size` bytes; hands
+// the pieces to `consume` when given, until it wants no more; at most `limit`
+// bytes when given. The digest and length of what was read; false on an error.
+bool readPass(int fd, char* buffer, std::size_t size, const PieceHandler* consume, std::optional<std::uint64_t> limit,
+              ReadDigest& digest, std::uint64_t& length, bool& handedOver) {
+    length = 0;
+    for (;;) {
+        std::size_t want = size;
+        if (limit) want = static_cast<std::size_t>(std::min<std::uint64_t>(want, *limit - length));
+        if (want == 0) return true;
+        const ssize_t n = ::pread(fd, buffer, want, static_cast<off_t>(length));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        const std::string_view piece(buffer, static_cast<std::size_t>(n));
+        digest.add(piece);
+        length += static_cast<std::uint64_t>(n);
+        if (consume != nullptr) {
+            handedOver = true;
+            if (!(*consume)(piece)) return true;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the file was modified within the last tenth of a second.
+bool justChanged(const struct stat& st) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t age = (static_cast<std::int64_t>(now.tv_sec) - st.st_mtim.tv_sec) * 1000000000 +
+                             (now.tv_nsec - st.st_mtim.tv_nsec);
+    return age < 100000000;
+}
+
+}  // namespace
+
 bool readFile(const std::string& name, ShareMode, const std::function<void()>& restart, const PieceHandler& consume) {
     // No share modes here: a writer (the game, under Wine) may rewrite the file
-    // in place while we read it. A read counts only when the file's size and
-    // modification time are the same after it as before.
-    constexpr int kAttempts = 5;
+    // in place while we read it. A read counts only when a second whole read
+    // gives the same bytes and the file's size and modification time held still
+    // through both: a same-size rewrite, or one within the clock's resolution,
+    // shows in the bytes. A few tries, with short pauses for the writer to finish.
+    constexpr int kAttempts = 6;
     bool handedOver = false;
+    bool waited = false;
+    int emptyWaits = 0;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (handedOver) {
-            restart();
+        if (attempt > 0 && !waited) {
+            if (handedOver) restart();
             handedOver = false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10 << attempt));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2 << attempt));
         }
+        waited = false;
         Fd fd(openRegularFile(name));
         if (!fd.valid()) return false;
         struct stat before {};
@@ -280,26 +368,42 @@ bool readFile(const std::string& name, ShareMode, const std::function<void()>& r
         // fault, which is what a short run spends most of its time on.
         const auto size = static_cast<std::size_t>(std::clamp<off_t>(before.st_size + 1, 4096, 64 << 10));
         const std::unique_ptr<char[]> buffer(new char[size]);
-        for (;;) {
-            const ssize_t n = ::read(fd.get(), buffer.get(), size);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                if (handedOver) restart();
-                return false;
-            }
-            if (n == 0) break;
-            handedOver = true;
-            if (!consume(std::string_view(buffer.get(), static_cast<std::size_t>(n)))) break;
+        ReadDigest first, second;
+        std::uint64_t firstLength = 0, secondLength = 0;
+        // The consumer may stop early: then that much is read again, no more.
+        bool stoppedEarly = false;
+        const PieceHandler counting = [&](std::string_view piece) {
+            stoppedEarly = !consume(piece);
+            return !stoppedEarly;
+        };
+        if (!readPass(fd.get(), buffer.get(), size, &counting, std::nullopt, first, firstLength, handedOver)) break;
+        struct stat middle {};
+        if (::fstat(fd.get(), &middle) != 0 || !sameState(before, middle)) continue;
+        // A writer that truncates first leaves the file empty for a moment (longer
+        // when it is not scheduled meanwhile): a file emptied within the last
+        // moments is waited for, for up to a second, until it is written or
+        // has stayed empty long enough to be taken at its word.
+        if (firstLength == 0 && emptyWaits < 200 && justChanged(before)) {
+            ++emptyWaits;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            --attempt;
+            waited = true;
+            continue;
         }
+        bool ignored = false;
+        const std::optional<std::uint64_t> limit = stoppedEarly ? std::optional(firstLength) : std::nullopt;
+        if (!readPass(fd.get(), buffer.get(), size, nullptr, limit, second, secondLength, ignored)) break;
         struct stat after {};
-        if (::fstat(fd.get(), &after) == 0 && sameState(before, after)) return true;
+        if (::fstat(fd.get(), &after) == 0 && sameState(before, after) && first == second &&
+            firstLength == secondLength)
+            return true;
     }
     if (handedOver) restart();
     return false;
 }
 
 Status replaceFile(const std::string& name, std::string_view content) {
-    return replaceThroughTemporary(name, [&](int fd) {
+    return replaceThroughTemporary(name, AtLink::Follow, [&](int fd) {
         return writeAll(fd, content.data(), content.size()) && ::fsync(fd) == 0;
     });
 }
@@ -309,12 +413,26 @@ Status createFolder(const std::string& path) {
     return Status::success();
 }
 
-Status copyFileReplacing(const std::string& source, const std::string& destination) {
-    Fd in(openForReading(source));
+Status copyFileReplacing(const std::string& source, const std::string& destination, FileState* copied) {
+    // A link in the Cache folder could lead anywhere: it is no cache file.
+    Fd in(openForReading(source, O_NOFOLLOW));
+    if (!in.valid() && errno == ELOOP) return Status::failure("Its cache file is not a regular file.");
     struct stat st {};
     if (!in.valid() || ::fstat(in.get(), &st) != 0) return lastError();
     if (!S_ISREG(st.st_mode)) return Status::failure("Its cache file is not a regular file.");
-    return replaceThroughTemporary(destination, [&](int fd) { return copyContent(in.get(), fd); });
+    // The game may be writing the file: a copy of a file that changed meanwhile
+    // is of no one state of it, and must never count as the map.
+    bool changed = false;
+    Status status = replaceThroughTemporary(destination, AtLink::Replace, [&](int fd) {
+        if (!copyContent(in.get(), fd)) return false;
+        struct stat after {};
+        changed = ::fstat(in.get(), &after) != 0 || !sameState(st, after);
+        if (changed) errno = EAGAIN;
+        return !changed;
+    });
+    if (changed) return Status::failure("Its cache file changed while it was copied.");
+    if (status.ok && copied != nullptr) *copied = stateOf(st);
+    return status;
 }
 
 Status flushToDisk(const std::string& name) {
@@ -325,6 +443,28 @@ Status flushToDisk(const std::string& name) {
     return syncPath(folderOf(target), O_RDONLY | O_DIRECTORY);
 }
 
+Status flushToDisk(const std::vector<std::string>& names) {
+    std::vector<std::string> folders;
+    for (const std::string& name : names) {
+        const std::string folder = folderOf(linkTarget(name));
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+    for (const std::string& folder : folders) {
+        Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!fd.valid()) return lastError();
+#if defined(__linux__)
+        // One flush of the whole file system: thousands of maps cost one wait
+        // for the disk, not one each.
+        if (::syncfs(fd.get()) != 0) return lastError();
+#else
+        for (const std::string& name : names)
+            if (Status s = flushToDisk(name); !s.ok) return s;
+#endif
+        if (::fsync(fd.get()) != 0) return lastError();
+    }
+    return Status::success();
+}
+
 Status deleteFile(const std::string& name) {
     struct stat st {};
     if (::lstat(name.c_str(), &st) != 0) return lastError();
@@ -332,6 +472,55 @@ Status deleteFile(const std::string& name) {
     if (isReadOnly(st)) return errorOf(EACCES);
     if (::unlink(name.c_str()) != 0) return lastError();
     return Status::success();
+}
+
+EntryKind entryKind(const std::string& name) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0) return EntryKind::Missing;
+    if (S_ISLNK(st.st_mode)) return EntryKind::Link;
+    if (S_ISDIR(st.st_mode)) return EntryKind::Folder;
+    if (S_ISREG(st.st_mode)) return EntryKind::File;
+    return EntryKind::Other;
+}
+
+bool isReadOnlyFile(const std::string& name) {
+    struct stat st {};
+    return ::lstat(name.c_str(), &st) == 0 && isReadOnly(st);
+}
+
+std::optional<FileState> fileState(const std::string& name) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return stateOf(st);
+}
+
+bool sameContent(const std::string& a, const std::string& b) {
+    Fd first(::open(a.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    Fd second(::open(b.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat sa {}, sb {};
+    if (!first.valid() || !second.valid() || ::fstat(first.get(), &sa) != 0 || ::fstat(second.get(), &sb) != 0)
+        return false;
+    if (!S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size) return false;
+    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) return false;  // one file is not a copy of itself
+    constexpr std::size_t kPiece = 64 << 10;
+    const std::unique_ptr<char[]> x(new char[kPiece]), y(new char[kPiece]);
+    for (;;) {
+        const ssize_t n = ::read(first.get(), x.get(), kPiece);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        std::size_t got = 0;
+        while (got < static_cast<std::size_t>(n)) {
+            const ssize_t m = ::read(second.get(), y.get() + got, static_cast<std::size_t>(n) - got);
+            if (m < 0 && errno == EINTR) continue;
+            if (m <= 0) return false;
+            got += static_cast<std::size_t>(m);
+        }
+        if (std::memcmp(x.get(), y.get(), got) != 0) return false;
+        if (n == 0) {
+            char extra;
+            return ::read(second.get(), &extra, 1) == 0;
+        }
+    }
 }
 
 std::vector<std::string> findEntries(const std::string& pattern) {
@@ -385,10 +574,9 @@ std::optional<std::int64_t> modificationTime(const std::string& folder, const st
 
 bool holdsFile(const std::string& folder, const std::string& name) {
     return takeEntryNamed(folder, name, [&](const std::string& entry) {
-        const std::string path = folder + "/" + entry;
+        // A link could make any folder look like the game's.
         struct stat st {};
-        if (::stat(path.c_str(), &st) == 0) return !S_ISDIR(st.st_mode);
-        return ::lstat(path.c_str(), &st) == 0;  // a link to nothing is still an entry
+        return ::lstat((folder + "/" + entry).c_str(), &st) == 0 && S_ISREG(st.st_mode);
     });
 }
 

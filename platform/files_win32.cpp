@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/file_entries_win32.h"
 #include "platform/temporary_names.h"
 #include "platform/wildcard.h"
 
@@ -126,15 +127,7 @@ bool processIsGone(std::uint64_t pid) {
 // per folder and run: a run that is gone cannot leave new ones.
 void removeStaleTemporaries(const std::string& folder) {
     if (!firstVisit(folder)) return;
-    WIN32_FIND_DATAA entry{};
-    HANDLE search = FindFirstFileA(inFolder(folder, "toravell-*.tmp").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::optional<std::uint64_t> owner = temporaryOwner(entry.cFileName, kTemporaryTag);
-        if (!owner || (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !processIsGone(*owner)) continue;
-        DeleteFileA(inFolder(folder, entry.cFileName).c_str());
-    } while (FindNextFileA(search, &entry));
-    FindClose(search);
+    removeStaleTemporaryFiles(folder, kTemporaryTag, processIsGone);
 }
 
 // A name for a new temporary file of ours in the folder; `create` makes the file
@@ -224,11 +217,13 @@ Status createFolder(const std::string& path) {
     return Status::success();
 }
 
-Status copyFileReplacing(const std::string& source, const std::string& destination) {
+Status copyFileReplacing(const std::string& source, const std::string& destination, FileState* copiedState) {
     // Held open, and so kept in place, from the check to the end of the copy.
     Handle in(openForReading(source, ShareMode::Read));
     if (!in.valid()) return lastError();
-    if (!isDiskFile(in.get())) return Status::failure("Its cache file is not a regular file.");
+    if (!isDiskFile(in.get()) || entryKind(source) != EntryKind::File)
+        return Status::failure("Its cache file is not a regular file.");
+    const std::optional<FileState> state = fileState(source);
     if (Status s = checkReplaceable(destination); !s.ok) return s;
     const std::string folder = folderOf(destination);
     removeStaleTemporaries(folder);
@@ -249,6 +244,11 @@ Status copyFileReplacing(const std::string& source, const std::string& destinati
         DeleteFileW(longPath(temporary).c_str());
         return failed;
     }
+    if (Status s = flushBeforeReplacing(temporary, destination); !s.ok) {
+        DeleteFileW(longPath(temporary).c_str());
+        return s;
+    }
+    if (copiedState != nullptr && state) *copiedState = *state;
     return moveOver(temporary, destination);
 }
 
@@ -261,6 +261,7 @@ Status flushToDisk(const std::string& name) {
 }
 
 Status deleteFile(const std::string& name) {
+    if (entryKind(name) == EntryKind::Link) return Status::failure("It is a link, which is left alone.");
     if (!DeleteFileA(name.c_str())) return lastError();
     return Status::success();
 }
@@ -316,7 +317,8 @@ bool holdsFile(const std::string& folder, const std::string& name) {
     std::string path = folder;
     if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
     const DWORD attributes = GetFileAttributesA((path + name).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
     // Held open by another program with no sharing at all: still there.
     return GetLastError() == ERROR_SHARING_VIOLATION;
 }

@@ -44,15 +44,19 @@ bool LineSplitter::feed(std::string_view piece, const LineHandler& onLine) {
     while (pos < piece.size()) {
         const std::size_t stop = lineEndAt(piece, pos);
         if (stop == piece.size()) {
-            partial_.append(piece.substr(pos));
+            keepPartial(piece.substr(pos));
             return true;
         }
         std::string_view line = piece.substr(pos, stop - pos);
-        if (!partial_.empty()) {
-            partial_.append(line);
+        if (!partial_.empty() || overlong_) {
+            keepPartial(line);
             line = partial_;
+        } else if (line.size() > kLongestLine) {
+            line = {};
+            overlong_ = true;
         }
         if (piece[stop] == '\0') return end(line, onLine);
+        overlong_ = false;
         if (!onLine(line)) return end({}, onLine);
         partial_.clear();
         pos = stop + 1;
@@ -67,13 +71,25 @@ bool LineSplitter::feed(std::string_view piece, const LineHandler& onLine) {
     return true;
 }
 
+void LineSplitter::keepPartial(std::string_view more) {
+    if (overlong_) return;
+    if (partial_.size() + more.size() > kLongestLine) {
+        overlong_ = true;
+        partial_.clear();
+        partial_.shrink_to_fit();
+        return;
+    }
+    partial_.append(more);
+}
+
 void LineSplitter::finish(const LineHandler& onLine) {
     if (!ended_) end(partial_, onLine);
 }
 
 bool LineSplitter::end(std::string_view lastLine, const LineHandler& onLine) {
     // A line end already ended the last line: nothing after it is a line.
-    if (!lastLine.empty()) onLine(lastLine);
+    if (!lastLine.empty() || overlong_) onLine(lastLine);
+    overlong_ = false;
     ended_ = true;
     partial_.clear();
     partial_.shrink_to_fit();
@@ -82,6 +98,7 @@ bool LineSplitter::end(std::string_view lastLine, const LineHandler& onLine) {
 
 void LineSplitter::reset() {
     partial_.clear();
+    overlong_ = false;
     crEnded_ = false;
     ended_ = false;
 }

@@ -2,6 +2,7 @@
 // same rule on every system, standard library only.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,7 +17,11 @@ using LineHandler = std::function<bool(std::string_view line)>;
 // no further line; a NUL byte ends the whole text. The text comes in pieces, as
 // it is read, and each line is handed over as soon as it is complete, so no file
 // is ever held whole: only a line cut at a piece's end is kept, until its end
-// arrives.
+// arrives. A line longer than kLongestLine bytes is handed over empty: no name
+// or path the program reads is that long, and holding it would take memory in
+// proportion to the file.
+inline constexpr std::size_t kLongestLine = 1 << 20;
+
 class LineSplitter {
 public:
     // Hands every line that `piece` completes to `onLine`. False once the text
@@ -29,8 +34,10 @@ public:
 
 private:
     bool end(std::string_view lastLine, const LineHandler& onLine);
+    void keepPartial(std::string_view more);
 
     std::string partial_;  // the start of a line that a piece cut off
+    bool overlong_ = false;  // the line being cut off is longer than kLongestLine: not kept
     bool crEnded_ = false;  // the last piece ended with a CR: an LF opening the next belongs to it
     bool ended_ = false;
 };

@@ -4,17 +4,20 @@
 
 namespace toravell {
 
-void TForm1::EmptyCacheFolder() {
-    deleteCacheFiles();
+EmptyReport TForm1::EmptyCacheFolder(const std::vector<InstalledCopy>& justInstalled) {
+    const EmptyReport report = emptyCacheFiles(justInstalled);
     ListCachedMaps();
+    MarkInstalledMaps();  // what stayed is listed again, with its marks
+    return report;
 }
 
 void TForm1::BitBtn53Click() {
+    EmptyReport report;
     {
         BusyCursor busy(app());
-        EmptyCacheFolder();
+        report = EmptyCacheFolder();
     }
-    ShowMessage("Cache Folder Emptied!");
+    ShowMessage(report.emptied() ? "Cache Folder Emptied!" : stayedText(report));
 }
 
 }  // namespace toravell

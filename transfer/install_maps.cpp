@@ -29,9 +29,10 @@ void TForm1::BitBtn1Click() {
         // looked for here: the install reads it).
         if (!ticked.empty() && !holdsFile(".", kSettingsFileName))
             throw Error(fileOpenError(kSettingsFileName).what() + std::string(kSetUpFirst));
-        report = installMaps(ticked, CheckBox2.checked, [this] { EmptyCacheFolder(); });
-        // What was installed is marked so; an emptied list has nothing to mark.
-        if (!report.emptied)
+        report = installMaps(ticked, CheckBox2.checked,
+                             [this](const std::vector<InstalledCopy>& copies) { return EmptyCacheFolder(copies); });
+        // What was installed is marked so; emptying refilled the list, marks and all.
+        if (!report.emptying)
             for (std::size_t i = 0; i < report.outcomes.size() && i < rows.size(); ++i)
                 if (report.outcomes[i].status.ok) CheckListBox4.setMarked(rows[i], true);
     }
@@ -39,7 +40,11 @@ void TForm1::BitBtn1Click() {
     SetFocus(CheckListBox4);
     if (!report.allInstalled()) throw Error(notInstalledText(report.failed(), CheckBox2.checked));
     playSoundAsync("chimes.wav");
-    ShowMessage("Successfully installed");
+    if (report.emptying && !report.emptying->emptied()) {
+        ShowMessage("Successfully installed\n" + stayedText(*report.emptying));
+    } else {
+        ShowMessage("Successfully installed");
+    }
 }
 
 }  // namespace toravell

@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "program.h"
+#include "trash_folder.h"
 
 namespace toravell {
 namespace {
@@ -31,6 +32,7 @@ class CommandLineRuns : public testkit::WorkingFolder {
 protected:
     void SetUp() override {
         shownDesktop = nullptr;
+        testkit::emptyTrash();
         write("quillane.zq", absolute("CustomMaps") + "\r\n");
         write("Cache.ini", "[Cache]\r\nk1=DM-One\r\nk2=Core-Thing\r\nk3=CTF-Two\r\nk4=WAR-Three\r\n");
         write("k1.uxx", "one");
@@ -96,9 +98,20 @@ TEST_F(CommandLineRuns, InstallsEveryMapAndEmptiesTheCacheWhenAsked) {
     const std::string maps = absolute("CustomMaps") + kFolderSeparator;
     EXPECT_EQ(r.out, lines({"Installed DM-One as " + maps + "DM-One.ut3", "Installed CTF-Two as " + maps + "CTF-Two.ut3",
                             "Installed WAR-Three as " + maps + "WAR-Three.ut3",
+                            "Moved 2 files to the trash: cache files of maps that are not installed, and the ini "
+                            "files with them.",
                             "Installed 3 of 3 maps. The Cache folder was emptied."}));
     EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-One.ut3", "one"}, {"CTF-Two.ut3", "two"}, {"WAR-Three.ut3", "three"}}));
-    EXPECT_FALSE(exists("Cache.ini") || exists("k2.uxx"));
+    EXPECT_EQ(tree(), (Tree{{"quillane.zq", absolute("CustomMaps") + "\r\n"},
+                            {"CustomMaps", "<folder>"},
+                            {"CustomMaps/DM-One.ut3", "one"},
+                            {"CustomMaps/CTF-Two.ut3", "two"},
+                            {"CustomMaps/WAR-Three.ut3", "three"}}));
+    // The package no map names is not destroyed: it is in the trash, with the index.
+    if (!testkit::trashFolder().empty()) {
+        EXPECT_EQ(testkit::trashedFiles()["k2.uxx"], "core");
+        EXPECT_EQ(testkit::trashedFiles()["Cache.ini"].substr(0, 7), "[Cache]");
+    }
 }
 
 TEST_F(CommandLineRuns, ReportsEachMapThatWasNotInstalledAndKeepsTheCache) {

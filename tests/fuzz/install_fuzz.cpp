@@ -1,9 +1,11 @@
 // The whole install on a fuzzed Cache.ini, every map ticked, the option to empty
 // the Cache folder ticked: nothing is written outside the custom maps folder,
-// each installed map holds its own cache file, and the Cache folder is emptied
-// only after every map was installed.
+// each installed map holds its own cache file, the Cache folder is emptied
+// only after every map was installed, and every cache file is then installed or
+// in the trash.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,6 +47,9 @@ std::map<std::string, std::string> withoutCache(std::map<std::string, std::strin
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     base = fuzz::makeScratchFolder("toravell-fuzz-install");
+    // A trash of its own, never the user's.
+    fs::create_directories(base / "data");
+    ::setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);
     return 0;
 }
 
@@ -54,6 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::current_path(base);
     fs::remove_all(base / "UTGame");
     fs::remove_all(maps);
+    for (const char* folder : {"files", "info"}) {
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(base / "data" / "Trash" / folder, ignored))
+            fs::remove_all(entry.path(), ignored);
+    }
     fs::create_directories(cache);
     fuzz::writeFile(base / "outside.ini", "not the game's");
     fuzz::writeFile(base / "UTGame" / "UTGame.ini", "not the cache's");
@@ -114,6 +124,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(!(failed && emptied));
     if (!listed.empty()) check(failed == !everyMapInstallable);
     if (emptied) check(installed == expected);
+    // Whatever happened, no cache file's bytes are lost.
+    std::set<std::string> kept;
+    for (const auto& [name, content] : installed) kept.insert(content);
+    if (fs::exists(base / "data" / "Trash" / "files"))
+        for (const auto& [name, content] : fuzz::treeOf(base / "data" / "Trash" / "files")) kept.insert(content);
+    if (fs::exists(cache))
+        for (const auto& [name, content] : fuzz::treeOf(cache)) kept.insert(content);
+    for (const Entry& e : listed)
+        if (e.hasFile) check(kept.count("cache:" + e.key) == 1);
 
     // Outside the two folders, nothing changed.
     check(withoutCache(fuzz::treeOf(base / "UTGame")) == outsideBefore);
@@ -121,6 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::set<std::string> top;
     for (const auto& entry : fs::directory_iterator(base)) top.insert(entry.path().filename().string());
     top.erase("Maps");
+    top.erase("data");
     check(top == std::set<std::string>{"UTGame", "outside.ini"});
     return 0;
 }

@@ -43,6 +43,10 @@ OK_BUTTON=1
 
 WORK=$(mktemp -d)
 CACHE="$WORK/Cache"
+# Emptying puts what is not installed in the trash: a trash of the test's own
+# (Wine's Recycle Bin is the Unix one, and wants its folder to exist).
+export XDG_DATA_HOME="$WORK/data"
+mkdir -p "$XDG_DATA_HOME"
 XVFB_PID=
 APP_PID=
 LOCK_FD=

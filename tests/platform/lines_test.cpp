@@ -85,5 +85,35 @@ TEST(Lines, StopWhenNoFurtherLineIsWanted) {
     EXPECT_EQ(seen, (Lines{"first", "again"}));
 }
 
+TEST(Lines, ALineLongerThanAnyNameComesOverEmpty) {
+    using namespace std::string_literals;
+    const std::string longest(kLongestLine, 'x'), tooLong(kLongestLine + 1, 'y');
+    struct Case {
+        const char* what;
+        std::string text;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"the longest kept", "a\n" + longest + "\nb", {"a", longest, "b"}},
+        {"one more byte", "a\n" + tooLong + "\r\nb", {"a", "", "b"}},
+        {"at the end, without a line end", "a\n" + tooLong, {"a", ""}},
+        {"ended by a NUL", "a\n" + tooLong + "\0b"s, {"a", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Lines whole;
+        forEachLine(c.text, [&](std::string_view line) {
+            whole.emplace_back(line);
+            return true;
+        });
+        EXPECT_EQ(whole, c.lines);
+        for (std::size_t piece : {std::size_t{1} << 16, std::size_t{4093}}) {
+            std::vector<std::size_t> cuts;
+            for (std::size_t at = piece; at < c.text.size(); at += piece) cuts.push_back(at);
+            EXPECT_EQ(splitInPieces(c.text, cuts), c.lines) << piece;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace toravell

@@ -1,6 +1,6 @@
 // The order in which an install with emptying reaches the disk. The test program
-// is linked with -Wl,--wrap=fsync,--wrap=unlink: every fsync and unlink of ours
-// is noted here before it runs.
+// is linked with -Wl,--wrap=fsync,--wrap=syncfs,--wrap=rename,--wrap=unlink:
+// every fsync, syncfs, rename and unlink of ours is noted here before it runs.
 #include <limits.h>
 #include <unistd.h>
 
@@ -22,10 +22,22 @@ std::string pathOf(int fd) {
 
 extern "C" int __real_fsync(int fd);
 extern "C" int __real_unlink(const char* path);
+extern "C" int __real_syncfs(int fd);
+extern "C" int __real_rename(const char* from, const char* to);
 
 extern "C" int __wrap_fsync(int fd) {
     if (journal != nullptr) journal->push_back("fsync " + pathOf(fd));
     return __real_fsync(fd);
+}
+
+extern "C" int __wrap_syncfs(int fd) {
+    if (journal != nullptr) journal->push_back("syncfs " + pathOf(fd));
+    return __real_syncfs(fd);
+}
+
+extern "C" int __wrap_rename(const char* from, const char* to) {
+    if (journal != nullptr) journal->push_back("rename " + std::string(from) + " " + std::string(to));
+    return __real_rename(from, to);
 }
 
 extern "C" int __wrap_unlink(const char* path) {
@@ -56,8 +68,39 @@ TEST_F(Durability, PutsTheMapAndItsFolderEntryOnTheDiskBeforeTheCacheGoes) {
     };
     const auto deleted = at("unlink a.uxx");
     ASSERT_LT(deleted, static_cast<long>(seen.size())) << ::testing::PrintToString(seen);
-    EXPECT_LT(at("fsync " + maps + "/DM-A.ut3"), deleted) << ::testing::PrintToString(seen);
+    // One flush of the whole file system holds the map's content.
+    EXPECT_LT(at("syncfs " + maps), deleted) << ::testing::PrintToString(seen);
     EXPECT_LT(at("fsync " + maps), deleted) << ::testing::PrintToString(seen);
+}
+
+TEST_F(Durability, PutsAReplacingCopyOnTheDiskBeforeItsRename) {
+    const std::string maps = absolute("CustomMaps");
+    write("quillane.zq", maps + "\r\n");
+    write("Cache.ini", "a=DM-A\r\nb=DM-B\r\n");
+    write("a.uxx", "map a");
+    write("b.uxx", "map b");
+    write("CustomMaps/DM-A.ut3", "a good older map");
+    start();
+    user().tick(form1().CheckListBox4, 0);
+    user().tick(form1().CheckListBox4, 1);
+    std::vector<std::string> seen;
+    journal = &seen;
+    user().click(form1().BitBtn1);
+    journal = nullptr;
+    // DM-A replaces a map: its copy is flushed, then renamed over it. DM-B is
+    // new: a crash can only lose it, never a good map, so it waits for no disk.
+    std::vector<std::string> renames, fsyncs;
+    for (const std::string& entry : seen) {
+        if (entry.rfind("rename ", 0) == 0) renames.push_back(entry);
+        if (entry.rfind("fsync ", 0) == 0) fsyncs.push_back(entry);
+    }
+    ASSERT_EQ(renames.size(), 2u) << ::testing::PrintToString(seen);
+    const std::string temporaryOfA = renames[0].substr(7, renames[0].find(' ', 7) - 7);
+    EXPECT_EQ(renames[0], "rename " + temporaryOfA + " " + maps + "/DM-A.ut3");
+    const auto at = [&](const std::string& entry) { return std::find(seen.begin(), seen.end(), entry) - seen.begin(); };
+    EXPECT_LT(at("fsync " + temporaryOfA), at(renames[0])) << ::testing::PrintToString(seen);
+    EXPECT_EQ(fsyncs.size(), 1u) << ::testing::PrintToString(seen);
+    EXPECT_EQ(read("CustomMaps/DM-A.ut3"), "map a");
 }
 
 }  // namespace

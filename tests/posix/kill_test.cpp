@@ -11,8 +11,10 @@
 #include <random>
 #include <thread>
 
+#include "app/toravell.h"
 #include "config/settings_file.h"
 #include "transfer/install.h"
+#include "trash_folder.h"
 #include "working_folder.h"
 
 namespace toravell {
@@ -25,6 +27,7 @@ protected:
     // In memory where the system offers it: hundreds of large writes would
     // otherwise wait on the disk, and renames are atomic there all the same.
     KilledRuns() : WorkingFolder("UTGame/Cache", std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "") {}
+    explicit KilledRuns(const std::filesystem::path& under) : WorkingFolder("UTGame/Cache", under) {}
 
     // Runs `work` in a child process and kills it after `after`, unless it ended
     // by then; true when it was killed.
@@ -91,7 +94,7 @@ TEST_F(KilledRuns, AnInstallLeavesTheOldMapOrTheNew) {
     write(kSettingsFileName, absolute("CustomMaps") + "\r\n");
     write("Cache.ini", "big=DM-Big\r\n");
     write("CustomMaps/DM-Big.ut3", maps[0]);
-    const auto install = [] { installMaps({{"DM-Big", "big"}}, false, [] {}); };
+    const auto install = [] { installMaps({{"DM-Big", "big"}}, false, [](const auto&) { return EmptyReport{}; }); };
     write("big.uxx", maps[1]);
     const auto duration = timeOf(install);
     int killed = 0;
@@ -109,6 +112,62 @@ TEST_F(KilledRuns, AnInstallLeavesTheOldMapOrTheNew) {
     EXPECT_LE(leftBehind, 2u) << "each run removes what the killed ones before it left";
     runAndKill(install, std::chrono::seconds(10));
     EXPECT_EQ(temporaries("CustomMaps"), 0u);
+}
+
+// An install with emptying killed at any moment, followed by a normal run, as a
+// schedule would: every map's bytes are in the custom maps folder or the trash.
+class KilledEmptying : public KilledRuns {
+protected:
+    // The home trash's file system: a trash on another one would be a copy away.
+    KilledEmptying() : KilledRuns("") {}
+};
+
+TEST_F(KilledEmptying, AKilledInstallAllWithEmptyingLosesNoMap) {
+    const char* asked = std::getenv("TORAVELL_KILL_RUNS");
+    const int runs = asked != nullptr && std::atoi(asked) > 0 ? std::atoi(asked) : 40;
+    const auto installAll = [] { runProgram({"--install-all", "--empty"}, nullptr, [](Stream, std::string_view) {}); };
+    std::map<std::string, std::string> maps;
+    const auto prepare = [&](int run) {
+        clear();
+        testkit::emptyTrash();
+        maps.clear();
+        write(kSettingsFileName, absolute("CustomMaps") + "\r\n");
+        std::string index = "[Cache]\r\n";
+        for (int i = 0; i < 12; ++i) {
+            const std::string key = "k" + std::to_string(i);
+            // Unique bytes: no map of an earlier run can stand in for one of this run.
+            maps[key] = "run " + std::to_string(run) + " map " + std::to_string(i) + std::string(32 << 10, 'm');
+            write(key + ".uxx", maps[key]);
+            // One map is in the cache but not in the index, one is already installed.
+            if (i != 5) index += key + "=DM-" + key + "\r\n";
+        }
+        write("CustomMaps/DM-k7.ut3", maps["k7"]);
+        write("Cache.ini", index);
+    };
+    prepare(-1);
+    auto duration = timeOf(installAll);
+    int killed = 0, lost = 0;
+    for (int run = 0; run < runs; ++run) {
+        prepare(run);
+        std::uniform_int_distribution<long> moment(0, duration.count());
+        const bool wasKilled = runAndKill(installAll, std::chrono::microseconds(moment(random)));
+        killed += wasKilled;
+        // A busy machine makes runs slower or faster: keep the moments within them.
+        duration = wasKilled ? duration * 21 / 20 : duration * 9 / 10;
+        runAndKill(installAll, std::chrono::seconds(60));  // the schedule's next run, a process of its own
+        const auto installed = tree("CustomMaps");
+        const auto trashed = testkit::trashedFiles();
+        for (const auto& [key, content] : maps) {
+            bool kept = exists(key + ".uxx") && read(key + ".uxx") == content;
+            for (const auto& [n, c] : installed) kept = kept || c == content;
+            for (const auto& [n, c] : trashed) kept = kept || c == content;
+            if (!kept) ++lost;
+        }
+        EXPECT_EQ(temporaries("CustomMaps"), 0u);
+    }
+    std::printf("[ kill     ] %d runs of --install-all --empty, %d killed: %d maps lost\n", runs, killed, lost);
+    EXPECT_GT(killed, 0);
+    EXPECT_EQ(lost, 0);
 }
 
 }  // namespace

@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <fstream>
+#include <thread>
+
 #include "config/settings_file.h"
 #include "program.h"
 #include "raises.h"
+#include "transfer/install.h"
+#include "trash_folder.h"
 
 namespace toravell {
 namespace {
@@ -68,6 +74,95 @@ TEST_F(SpecialFiles, ReadsNoIndexOrSettingsFromAPipeOrADevice) {
     fs::create_symlink("/dev/urandom", "Cache.ini");
     EXPECT_EQ(testkit::raisedText([&] { form1().ListCachedMaps(); }), "Cannot open file Cache.ini");
     EXPECT_TRUE(mapList().empty());
+}
+
+TEST_F(SpecialFiles, EmptyingRemovesALinkItselfAndNeverItsTarget) {
+    std::ofstream(base / "thesis.odt") << "my thesis";
+    fs::create_symlink("../../thesis.odt", "Extra.uxx");
+    fs::create_symlink("../../thesis.odt", "notes.ini");
+    testkit::emptyTrash();
+    const EmptyReport report = emptyCacheFiles();
+    std::ifstream thesis(base / "thesis.odt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(thesis), {}), "my thesis");
+    for (const char* link : {"Extra.uxx", "device.uxx", "notes.ini"}) EXPECT_FALSE(fs::is_symlink(link)) << link;
+    // A pipe is no map and no file the trash takes: it stays, and says so.
+    ASSERT_EQ(report.stayed.size(), 1u);
+    EXPECT_EQ(report.stayed[0].name, "pipe.uxx");
+    EXPECT_TRUE(exists("pipe.uxx"));
+    EXPECT_EQ(testkit::trashedFiles(), (Tree{{"fine.uxx", "a map"},
+                                             {"Cache.ini", "pipe=DM-Pipe\r\ndevice=DM-Device\r\nfine=DM-Fine\r\n"}}));
+}
+
+TEST_F(SpecialFiles, AnInstallReplacesALinkAtTheDestinationAndNeverWritesThroughIt) {
+    struct Case {
+        const char* what;
+        std::string target;  // of the link CustomMaps/DM-Fine.ut3, relative to CustomMaps
+        std::string file;    // the target, relative to the working folder, with its content
+        std::string content;
+    };
+    const Case cases[] = {
+        {"a file elsewhere", "../../../elsewhere/file", "../../elsewhere/file", "precious"},
+        {"another map", "DM-Other.ut3", "CustomMaps/DM-Other.ut3", "another map"},
+        {"the map's own cache file", "../fine.uxx", "fine.uxx", "a map"},
+    };
+    fs::remove("pipe.uxx");
+    fs::remove("device.uxx");
+    write("Cache.ini", "fine=DM-Fine\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("fine.uxx", "a map");
+        write(c.file, c.content);
+        fs::remove("CustomMaps/DM-Fine.ut3");
+        fs::create_symlink(c.target, "CustomMaps/DM-Fine.ut3");
+        const InstallReport report = installMaps({{"DM-Fine", "fine"}}, true, emptyCacheFiles);
+        EXPECT_TRUE(report.allInstalled());
+        ASSERT_TRUE(report.emptying);
+        EXPECT_TRUE(report.emptying->emptied());
+        EXPECT_FALSE(fs::is_symlink("CustomMaps/DM-Fine.ut3"));
+        EXPECT_EQ(read("CustomMaps/DM-Fine.ut3"), "a map");
+        if (c.file != "fine.uxx") EXPECT_EQ(read(c.file), c.content);
+        EXPECT_FALSE(exists("fine.uxx"));
+        write("Cache.ini", "fine=DM-Fine\r\n");
+    }
+}
+
+TEST_F(SpecialFiles, ACacheFileThatChangesWhileItIsCopiedIsNotInstalled) {
+    write("big.uxx", std::string(64 << 20, 'm'));
+    std::atomic<bool> stop{false}, started{false};
+    std::thread game([&] {
+        std::ofstream out(root / "big.uxx", std::ios::binary | std::ios::app);
+        while (!stop) {
+            out << 'x' << std::flush;
+            started = true;
+        }
+    });
+    while (!started) std::this_thread::yield();
+    const Status status = copyFileReplacing("big.uxx", absolute("CustomMaps/DM-Big.ut3"));
+    stop = true;
+    game.join();
+    EXPECT_FALSE(status.ok);
+    EXPECT_EQ(status.reason, "Its cache file changed while it was copied.");
+    EXPECT_FALSE(exists("CustomMaps/DM-Big.ut3"));
+    EXPECT_EQ(tree("CustomMaps"), Tree{}) << "no temporary left";
+}
+
+TEST_F(SpecialFiles, WhatNoTrashTakesStaysAndIsReported) {
+    fs::remove("pipe.uxx");
+    fs::remove("device.uxx");
+    // A trash that cannot be made: a file stands where its folder would be.
+    testkit::emptyTrash();
+    fs::remove_all(testkit::trashFolder());
+    std::ofstream(testkit::trashFolder()) << "not a folder";
+    const EmptyReport report = emptyCacheFiles();
+    fs::remove(testkit::trashFolder());
+    EXPECT_FALSE(report.emptied());
+    ASSERT_EQ(report.stayed.size(), 2u);
+    EXPECT_EQ(report.stayed[0].name, "fine.uxx");
+    EXPECT_EQ(report.stayed[1].name, "Cache.ini");
+    EXPECT_EQ(read("fine.uxx"), "a map");
+    EXPECT_TRUE(exists("Cache.ini"));
+    EXPECT_EQ(stayedText(report).rfind("The Cache folder was not emptied: these files stayed in it:\nfine.uxx: ", 0), 0u)
+        << stayedText(report);
 }
 
 }  // namespace

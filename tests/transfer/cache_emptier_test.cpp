@@ -1,9 +1,11 @@
-// Emptying the Cache folder with the empty-cache button.
+// Emptying the Cache folder with the empty-cache button: only maps installed
+// with the same bytes are deleted; everything else goes to the trash.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "program.h"
+#include "trash_folder.h"
 
 namespace toravell {
 namespace {
@@ -13,7 +15,19 @@ using Boxes = std::vector<testkit::Box>;
 using Strings = std::vector<std::string>;
 using Tree = std::map<std::string, std::string>;
 
-using CacheEmptier = testkit::ProgramTest;
+class CacheEmptier : public testkit::ProgramTest {
+protected:
+    void SetUp() override { testkit::emptyTrash(); }
+    // The trash's files, when this run can look into the trash.
+    static void expectTrashed(const Tree& files) {
+        if (testkit::trashFolder().empty()) return;
+        EXPECT_EQ(testkit::trashedFiles(), files);
+        for (const auto& [name, path] : testkit::trashedPaths()) {
+            SCOPED_TRACE(name);
+            EXPECT_NE(path, "<bad info>");
+        }
+    }
+};
 
 TEST_F(CacheEmptier, DeletesCacheAndIniFilesAndNothingElse) {
     struct Case {
@@ -26,19 +40,29 @@ TEST_F(CacheEmptier, DeletesCacheAndIniFilesAndNothingElse) {
         files.insert(others.begin(), others.end());
         return files;
     };
+    // No map is installed ("/maps" holds none): nothing may be destroyed.
     const Case cases[] = {
         {"both kinds", with({{"Cache.ini", "a=DM-A\r\n"}, {"a.uxx", "A"}, {"B.UXX", "B"}, {"other.INI", ""}}), with({})},
         {"cache files only", with({{"a.uxx", "A"}}), with({})},
         {"ini files only", with({{"Cache.ini", ""}, {"x.ini", ""}}), with({})},
         {"neither", with({}), with({})},
     };
-    for (const Case& c : cases) {
+    const Tree trashed[] = {
+        {{"Cache.ini", "a=DM-A\r\n"}, {"a.uxx", "A"}, {"B.UXX", "B"}, {"other.INI", ""}},
+        {{"a.uxx", "A"}},
+        {},  // only ini files: nothing of a map to restore them with
+        {},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.what);
         clear();
+        testkit::emptyTrash();
         for (const auto& [name, content] : c.before) write(name, content);
         start();
         user().click(form1().BitBtn53);
         EXPECT_EQ(tree(), c.after);
+        expectTrashed(trashed[i]);
         EXPECT_EQ(mapList(), Strings{"No maps in your Cache"});
         EXPECT_FALSE(form1().CheckListBox4.enabled);
         EXPECT_FALSE(form1().BitBtn1.visible);
@@ -61,7 +85,10 @@ TEST_F(CacheEmptier, LeavesAReadOnlyFileAndAFolderAndGoesOn) {
                             {"b.uxx", "B"},
                             {"folder.uxx", "<folder>"},
                             {"folder.uxx/inside.uxx", "kept"}}));
-    EXPECT_EQ(program().desktop.boxes, Boxes{message("Cache Folder Emptied!")});
+    expectTrashed({{"Cache.ini", "a=DM-A\r\nb=DM-B\r\n"}, {"a.uxx", "A"}, {"z.uxx", "Z"}});
+    // Not "emptied": the user is told what stayed.
+    EXPECT_EQ(program().desktop.boxes,
+              Boxes{message("The Cache folder was not emptied: this file stayed in it:\nb.uxx: It is read-only.")});
 }
 
 TEST_F(CacheEmptier, ListsTheMapsOfAnIndexThatSurvives) {
@@ -102,6 +129,10 @@ protected:
         for (const auto& [name, content] : files) {
             if (content == "<folder>") {
                 std::filesystem::create_directories(name);
+            } else if (content == "<link>") {
+                std::ofstream(base / "elsewhere.ini") << "a=DM-A\r\n";
+                std::error_code error;
+                std::filesystem::create_symlink(base / "elsewhere.ini", name, error);
             } else {
                 std::ofstream(name, std::ios::binary) << content;
             }
@@ -122,10 +153,13 @@ TEST_F(EmptierOutsideTheCache, EmptiesOnlyAFolderWithCacheIniOrNamedUTGameCache)
     };
     const Case cases[] = {
         {"Downloads", {}, false},
-        {"Downloads2", {{"Cache.ini", "a=DM-A\r\n"}}, true},
-        {"Downloads3", {{"CACHE.INI", ""}}, true},
-        {"Downloads4", {{"Cache.ini", "<folder>"}}, false},  // a folder is no index
-        {"Cache", {}, false},                                // not inside UTGame
+        {"Downloads2", {{"Cache.ini", "a=DM-A\r\n"}}, false},  // any project may hold a cache.ini
+        {"Project", {{"cache.ini", ""}, {"php.ini", ""}, {"settings.ini", ""}}, false},
+        {"Game1/Cache", {{"Cache.ini", "a=DM-A\r\n"}}, true},
+        {"Game2/cache", {{"CACHE.INI", ""}}, true},
+        {"Game3/Cache", {{"Cache.ini", "<folder>"}}, false},  // a folder is no index
+        {"Game4/Cache", {{"Cache.ini", "<link>"}}, false},    // nor is a link
+        {"Cache", {}, false},                                 // not inside UTGame
         {"UTGame", {}, false},
         {"UTGame/Cache", {}, true},
         {"Game/utgame/CACHE", {}, true},
@@ -137,14 +171,19 @@ TEST_F(EmptierOutsideTheCache, EmptiesOnlyAFolderWithCacheIniOrNamedUTGameCache)
         files["desktop.ini"] = "[.ShellClassInfo]\r\n";
         files["a.uxx"] = "map";
         std::vector<testkit::Box> shown;
-        EXPECT_EQ(emptyFrom(c.folder, files, shown), c.emptied);
+        const bool emptied = emptyFrom(c.folder, files, shown);
+        if (c.extra.count("Cache.ini") && c.extra.at("Cache.ini") == "<link>" &&
+            !std::filesystem::is_symlink("Cache.ini"))
+            continue;  // this system made no link
+        EXPECT_EQ(emptied, c.emptied);
         if (c.emptied) {
             EXPECT_EQ(shown, Boxes{message("Cache Folder Emptied!")});
             EXPECT_FALSE(std::filesystem::exists("a.uxx"));
         } else {
             const std::string here = std::filesystem::current_path().string();
             EXPECT_EQ(shown, Boxes{testkit::errorBox("Nothing was deleted: " + here +
-                                                     " has no Cache.ini and is not the game's Cache folder.")});
+                                                     " is not the game's Cache folder (a folder named Cache with a "
+                                                     "Cache.ini in it).")});
             EXPECT_EQ(std::filesystem::exists("a.uxx"), true);
         }
     }
@@ -152,10 +191,10 @@ TEST_F(EmptierOutsideTheCache, EmptiesOnlyAFolderWithCacheIniOrNamedUTGameCache)
 
 TEST_F(EmptierOutsideTheCache, CountsAnIndexThatCannotBeRead) {
     std::vector<testkit::Box> shown;
-    std::filesystem::create_directories(base / "Locked");
-    std::ofstream(base / "Locked" / "Cache.ini") << "a=DM-A\r\n";
-    std::filesystem::permissions(base / "Locked" / "Cache.ini", std::filesystem::perms::none);
-    EXPECT_TRUE(emptyFrom("Locked", {}, shown));
+    std::filesystem::create_directories(base / "Locked" / "Cache");
+    std::ofstream(base / "Locked" / "Cache" / "Cache.ini") << "a=DM-A\r\n";
+    std::filesystem::permissions(base / "Locked" / "Cache" / "Cache.ini", std::filesystem::perms::none);
+    EXPECT_TRUE(emptyFrom("Locked/Cache", {}, shown));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "file_opens.h"
 #include "platform/temporary_names.h"
 #include "program.h"
+#include "trash_folder.h"
 
 namespace toravell {
 namespace {
@@ -19,6 +20,7 @@ class Installer : public testkit::ProgramTest {
 protected:
     explicit Installer(const std::string& layout = "UTGame/Cache") : ProgramTest(layout) {}
     void SetUp() override {
+        testkit::emptyTrash();
         write("quillane.zq", absolute("CustomMaps") + "\r\n");
         makeFolder("CustomMaps");
         write("Cache.ini", "[Cache]\r\na=DM-A\r\nb=CTF-B\r\nc=WAR-C\r\nCore=Engine-Core\r\n");
@@ -125,6 +127,12 @@ TEST_F(Installer, EmptiesTheCacheAfterwardsWhenAsked) {
     EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-A.ut3", "map a"}, {"WAR-C.ut3", "map c"}}));
     EXPECT_FALSE(exists("a.uxx") || exists("b.uxx") || exists("Core.uxx") || exists("Cache.ini") ||
                  exists("other.ini"));
+    // What was not installed is in the trash, with the index that names it.
+    if (!testkit::trashFolder().empty()) {
+        const Tree trashed = testkit::trashedFiles();
+        for (const char* name : {"b.uxx", "Core.uxx", "Cache.ini", "other.ini"}) EXPECT_EQ(trashed.count(name), 1u) << name;
+        EXPECT_EQ(trashed.count("a.uxx"), 0u);
+    }
     EXPECT_EQ(read("notes.txt"), "kept");
     EXPECT_EQ(read("quillane.zq"), absolute("CustomMaps") + "\r\n");
     EXPECT_EQ(mapList(), Strings{"No maps in your Cache"});
@@ -205,7 +213,8 @@ TEST_F(Installer, WithNoMapTickedReadsNoSettingsAndStillEmptiesWhenAsked) {
     user().toggle(form1().CheckBox2);
     boxes().clear();
     install();
-    EXPECT_EQ(boxes(), Boxes{message("Successfully installed")});
+    EXPECT_EQ(boxes(), Boxes{message("Successfully installed\nThe Cache folder was not emptied: this file stayed in "
+                                     "it:\nCache.ini: It is read-only.")});
 }
 
 TEST_F(Installer, InstallsOneOfTwoTickedMapsWithTheSameNameAndKeepsTheCache) {
@@ -273,7 +282,7 @@ TEST_F(InstallerInDownloads, InstallsButDeletesNothingOnceTheIndexIsGone) {
     install();
     EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-A.ut3", "map a"}}));
     EXPECT_EQ(boxes(), Boxes{errorBox("The maps were installed, but nothing was deleted: " + root.string() +
-                                      " has no Cache.ini and is not the game's Cache folder.")});
+                                      " is not the game's Cache folder (a folder named Cache with a Cache.ini in it).")});
     EXPECT_TRUE(exists("a.uxx") && exists("desktop.ini"));
 }
 

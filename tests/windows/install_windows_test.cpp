@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/temporary_names.h"
 #include "program.h"
+#include "transfer/install.h"
+#include "trash_folder.h"
 
 namespace toravell {
 namespace {
@@ -46,8 +49,9 @@ TEST_F(WindowsInstaller, InstallsAReadOnlyCacheFileAsAnOrdinaryWritableMap) {
     write("k.uxx", "map");
     ASSERT_TRUE(SetFileAttributesA("k.uxx", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
     installAll(1, true);
-    // Flushed before the emptying, which leaves only the read-only cache file.
-    EXPECT_EQ(boxes(), Boxes{message("Successfully installed")});
+    // Flushed before the emptying, which leaves only the read-only cache file, and says so.
+    EXPECT_EQ(boxes(), Boxes{message("Successfully installed\nThe Cache folder was not emptied: this file stayed in "
+                                     "it:\nk.uxx: It is read-only.")});
     EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-Locked.ut3", "map"}}));
     const DWORD attributes = GetFileAttributesA(absolute("CustomMaps/DM-Locked.ut3").c_str());
     EXPECT_EQ(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN), 0u);
@@ -69,6 +73,54 @@ TEST_F(WindowsInstaller, InstallsNothingFromADevice) {
     EXPECT_EQ(boxes(), Boxes{errorBox("This map was not installed:\n"
                                       "DM-Nothing: Its cache file is not a regular file.\n"
                                       "The Cache folder was kept, so the maps are still in it.")});
+}
+
+std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+TEST_F(WindowsInstaller, RemovesLeftoverTemporariesInDeepFoldersAndReadOnlyOnes) {
+    // A folder whose path is longer than the A functions take, and one of an
+    // ordinary length; in each a read-only leftover of a run that is gone.
+    const std::string deep = absolute(std::string(std::max<int>(250 - static_cast<int>(absolute("").size()), 20), 'd'));
+    ASSERT_GE(deep.size(), 246u);
+    const std::string folders[] = {deep, absolute("CustomMaps")};
+    write("Cache.ini", "k=DM-Map\r\n");
+    write("k.uxx", "map");
+    for (const std::string& folder : folders) {
+        SCOPED_TRACE(folder.size());
+        ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + wide(folder)).c_str(), nullptr) ||
+                    GetLastError() == ERROR_ALREADY_EXISTS);
+        const std::wstring leftover = L"\\\\?\\" + wide(folder) + L"\\" + wide(temporaryName(kTemporaryTag, 4000000001u, 1));
+        HANDLE file = CreateFileW(leftover.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_READONLY, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        CloseHandle(file);
+        write("quillane.zq", folder + "\r\n");
+        installAll(1, false);
+        EXPECT_EQ(boxes(), Boxes{message("Successfully installed")});
+        EXPECT_EQ(GetFileAttributesW(leftover.c_str()), INVALID_FILE_ATTRIBUTES) << "the leftover is still there";
+        const std::wstring map = L"\\\\?\\" + wide(folder) + L"\\DM-Map.ut3";
+        EXPECT_NE(GetFileAttributesW(map.c_str()), INVALID_FILE_ATTRIBUTES);
+        DeleteFileW(map.c_str());
+        RemoveDirectoryW((L"\\\\?\\" + wide(folder)).c_str());
+    }
+}
+
+TEST_F(WindowsInstaller, EmptyingLeavesALinkAndItsTargetAlone) {
+    write("../thesis.odt", "my thesis");
+    write("Cache.ini", "k=DM-Map\r\n");
+    write("k.uxx", "map");
+    // Wine 8 reports success and makes nothing.
+    if (!CreateSymbolicLinkW(wide(absolute("Extra.uxx")).c_str(), wide(absolute("../thesis.odt")).c_str(), 0) ||
+        GetFileAttributesW(wide(absolute("Extra.uxx")).c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "this system makes no symbolic links here";
+    testkit::emptyTrash();
+    const EmptyReport report = emptyCacheFiles();
+    EXPECT_EQ(read("../thesis.odt"), "my thesis");
+    EXPECT_NE(GetFileAttributesW(wide(absolute("Extra.uxx")).c_str()), INVALID_FILE_ATTRIBUTES);
+    ASSERT_EQ(report.stayed.size(), 1u);
+    EXPECT_EQ(report.stayed[0].name, "Extra.uxx");
+    EXPECT_FALSE(exists("k.uxx"));
+    if (!testkit::trashFolder().empty())
+        EXPECT_EQ(testkit::trashedFiles(), (Tree{{"k.uxx", "map"}, {"Cache.ini", "k=DM-Map\r\n"}}));
 }
 
 }  // namespace

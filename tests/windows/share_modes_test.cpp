@@ -75,7 +75,9 @@ TEST_F(ShareModes, AnEmptyingLeavesAFileHeldOpenAndGoesOn) {
     user().click(form1().BitBtn53);
     CloseHandle(held);
     EXPECT_EQ(tree(), (std::map<std::string, std::string>{{"quillane.zq", "C:\\Maps\r\n"}, {"b.uxx", "B"}}));
-    EXPECT_EQ(boxes(), Boxes{testkit::message("Cache Folder Emptied!")});
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text.rfind("The Cache folder was not emptied: this file stayed in it:\nb.uxx: ", 0), 0u)
+        << boxes()[0].text;
 }
 
 TEST_F(ShareModes, AShortNameMatchIsNoMatch) {

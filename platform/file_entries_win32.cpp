@@ -1,0 +1,202 @@
+// Win32 file work on entries as they are, links not followed: what emptying the
+// Cache folder needs to decide what each entry is and whether a map is installed.
+// UTF-8 names, converted to UTF-16 for the W functions here at the edge.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/file_entries_win32.h"
+#include "platform/files.h"
+#include "platform/temporary_names.h"
+
+namespace toravell {
+
+namespace {
+
+std::wstring wideName(const std::string& text) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    // Long absolute names (a deep custom maps folder) need the "\\?\" form.
+    if (wide.size() >= MAX_PATH - 12 && wide.size() > 2 && wide[1] == L':') {
+        for (wchar_t& c : wide)
+            if (c == L'/') c = L'\\';
+        return L"\\\\?\\" + wide;
+    }
+    return wide;
+}
+
+bool attributesOf(const std::string& name, WIN32_FILE_ATTRIBUTE_DATA& data) {
+    return GetFileAttributesExW(wideName(name).c_str(), GetFileExInfoStandard, &data) != 0;
+}
+
+class OwnedHandle {
+public:
+    explicit OwnedHandle(HANDLE h) : h_(h) {}
+    ~OwnedHandle() {
+        if (valid()) CloseHandle(h_);
+    }
+    OwnedHandle(const OwnedHandle&) = delete;
+    OwnedHandle& operator=(const OwnedHandle&) = delete;
+    bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
+    HANDLE get() const { return h_; }
+
+private:
+    HANDLE h_;
+};
+
+// Opens a file for reading without following a link at its name.
+HANDLE openEntry(const std::string& name) {
+    return CreateFileW(wideName(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+}
+
+bool readSome(HANDLE file, char* buffer, DWORD size, DWORD& got) {
+    got = 0;
+    while (got < size) {
+        DWORD n = 0;
+        if (!ReadFile(file, buffer + got, size - got, &n, nullptr)) return false;
+        if (n == 0) break;
+        got += n;
+    }
+    return true;
+}
+
+// The path the system ends up at when it opens the name, links followed.
+std::wstring finalPath(const std::wstring& name) {
+    OwnedHandle file(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.valid()) return {};
+    std::wstring path(1024, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(file.get(), path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+    if (n >= path.size()) {
+        path.resize(n + 1);
+        n = GetFinalPathNameByHandleW(file.get(), path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+    }
+    path.resize(n < path.size() ? n : 0);
+    return path;
+}
+
+bool sameTextIgnoringCase(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
+// Whether the name leads to a file of another name or in another folder. Wine
+// shows a Unix symbolic link as an ordinary file, and deletes its target when
+// asked to delete it; only where the link leads gives it away.
+bool leadsElsewhere(const std::string& name) {
+    std::wstring wide = wideName(name);
+    const std::size_t separator = wide.find_last_of(L"\\/");
+    const std::wstring folder = separator == std::wstring::npos ? L"." : wide.substr(0, separator + 1);
+    const std::wstring last = separator == std::wstring::npos ? wide : wide.substr(separator + 1);
+    const std::wstring reached = finalPath(wide), folderReached = finalPath(folder);
+    if (reached.empty() || folderReached.empty()) return false;
+    std::wstring expected = folderReached;
+    if (expected.back() != L'\\') expected += L'\\';
+    return !sameTextIgnoringCase(reached, expected + last);
+}
+
+}  // namespace
+
+EntryKind entryKind(const std::string& name) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!attributesOf(name, data)) return EntryKind::Missing;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return EntryKind::Link;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return EntryKind::Folder;
+    if (leadsElsewhere(name)) return EntryKind::Link;
+    return EntryKind::File;
+}
+
+bool isReadOnlyFile(const std::string& name) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    return attributesOf(name, data) && (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+std::optional<FileState> fileState(const std::string& name) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!attributesOf(name, data) ||
+        (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) || leadsElsewhere(name))
+        return std::nullopt;
+    return FileState{static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
+                                               data.nFileSizeLow),
+                     static_cast<std::int64_t>((static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                               data.ftLastWriteTime.dwLowDateTime)};
+}
+
+bool sameContent(const std::string& a, const std::string& b) {
+    const std::optional<FileState> sa = fileState(a), sb = fileState(b);
+    if (!sa || !sb || sa->size != sb->size) return false;
+    OwnedHandle first(openEntry(a)), second(openEntry(b));
+    if (!first.valid() || !second.valid()) return false;
+    BY_HANDLE_FILE_INFORMATION ia{}, ib{};
+    if (!GetFileInformationByHandle(first.get(), &ia) || !GetFileInformationByHandle(second.get(), &ib)) return false;
+    if (ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
+        ia.nFileIndexLow == ib.nFileIndexLow)
+        return false;  // one file is not a copy of itself
+    constexpr DWORD kPiece = 64 << 10;
+    const std::unique_ptr<char[]> x(new char[kPiece]), y(new char[kPiece]);
+    for (;;) {
+        DWORD n = 0, m = 0;
+        if (!readSome(first.get(), x.get(), kPiece, n) || !readSome(second.get(), y.get(), kPiece, m)) return false;
+        if (n != m || std::memcmp(x.get(), y.get(), n) != 0) return false;
+        if (n == 0) return true;
+    }
+}
+
+Status flushToDisk(const std::vector<std::string>& names) {
+    // Windows flushes a file at a time; then each folder once, for its entries
+    // (the renames were written through already; not every file system lets a
+    // folder be flushed, and that is no failure).
+    std::vector<std::wstring> folders;
+    for (const std::string& name : names) {
+        if (Status s = flushToDisk(name); !s.ok) return s;
+        const std::wstring wide = wideName(name);
+        const std::wstring folder = wide.substr(0, wide.find_last_of(L"\\/") + 1);
+        if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    for (const std::wstring& folder : folders) {
+        OwnedHandle handle(CreateFileW(folder.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (handle.valid()) FlushFileBuffers(handle.get());
+    }
+    return Status::success();
+}
+
+void removeStaleTemporaryFiles(const std::string& folder, std::string_view tag, bool (*processIsGone)(std::uint64_t)) {
+    const std::string prefix = folder == "." ? std::string() : folder;
+    WIN32_FIND_DATAW entry{};
+    HANDLE search = FindFirstFileW(wideName(prefix + "toravell-*.tmp").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const int n = WideCharToMultiByte(CP_UTF8, 0, entry.cFileName, -1, nullptr, 0, nullptr, nullptr);
+        std::string name(static_cast<std::size_t>(n > 0 ? n - 1 : 0), '\0');
+        if (n > 1) WideCharToMultiByte(CP_UTF8, 0, entry.cFileName, -1, name.data(), n, nullptr, nullptr);
+        const std::optional<std::uint64_t> owner = temporaryOwner(name, tag);
+        if (!owner || (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+            !processIsGone(*owner))
+            continue;
+        // A copy killed before its attributes were cleared is read-only.
+        const std::wstring path = wideName(prefix + name);
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(path.c_str());
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+}
+
+Status flushBeforeReplacing(const std::string& temporary, const std::string& destination) {
+    if (!fileState(destination)) return Status::success();
+    OwnedHandle file(CreateFileW(wideName(temporary).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid() || !FlushFileBuffers(file.get())) return Status::failure("The new copy could not be flushed.");
+    return Status::success();
+}
+
+}  // namespace toravell

@@ -1,0 +1,22 @@
+// Helpers of the Win32 file work that use the W functions with UTF-8 names.
+// Windows only; included by the Win32 platform files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace toravell {
+
+// Removes the temporary files of ours (tagged `tag`) whose process is gone from
+// the folder ("." or a name ending in a separator), read-only ones and ones in
+// folders too deep for the A functions included.
+void removeStaleTemporaryFiles(const std::string& folder, std::string_view tag, bool (*processIsGone)(std::uint64_t));
+
+// Flushes the finished temporary file when it is about to replace an existing
+// file, so a crash after the rename cannot leave an empty file where a good one was.
+Status flushBeforeReplacing(const std::string& temporary, const std::string& destination);
+
+}  // namespace toravell

@@ -1,0 +1,23 @@
+// The system's trash: where emptying the Cache folder puts every file it may not
+// destroy, so the user can restore it. Each system's own trash: the Recycle Bin
+// on Windows, the freedesktop.org Trash on Linux. Nothing here raises.
+#pragma once
+
+#include <string>
+
+#include "platform/files.h"
+
+namespace toravell {
+
+// Moves a regular file (a bare name resolves against the working folder) into
+// the system's trash. When no trash takes it, the file stays where it was and
+// the status says why; it is never deleted instead.
+Status moveToTrash(const std::string& name);
+
+// POSIX only: the freedesktop.org Trash written out here, used where GIO is not
+// installed (the home trash when the file is on its file system, else the
+// top-directory trash of the file's mount). `dataHome` is where the home trash
+// lives ($XDG_DATA_HOME, else ~/.local/share).
+Status moveToFreedesktopTrash(const std::string& name, const std::string& dataHome);
+
+}  // namespace toravell

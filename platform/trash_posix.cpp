@@ -1,0 +1,229 @@
+// The freedesktop.org Trash. GIO's own trash is used where the library is
+// there, loaded at the first file trashed like the sound library: a run that
+// trashes nothing never pays for it, and a system without it still has a trash,
+// written out here as that specification says.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <string>
+
+#include "platform/trash.h"
+
+namespace toravell {
+
+namespace {
+
+Status errorOf(int code) { return Status::failure(std::strerror(code)); }
+
+// GIO's few functions we call, declared here by their documented signatures.
+struct GioError {
+    std::uint32_t domain;
+    int code;
+    char* message;
+};
+
+struct Gio {
+    void* (*fileForPath)(const char*) = nullptr;
+    int (*trash)(void*, void*, GioError**) = nullptr;
+    void (*unref)(void*) = nullptr;
+    void (*freeError)(GioError*) = nullptr;
+
+    bool load() {
+        void* library = dlopen("libgio-2.0.so.0", RTLD_LAZY | RTLD_LOCAL);
+        if (library == nullptr) return false;
+        fileForPath = reinterpret_cast<decltype(fileForPath)>(dlsym(library, "g_file_new_for_path"));
+        trash = reinterpret_cast<decltype(trash)>(dlsym(library, "g_file_trash"));
+        unref = reinterpret_cast<decltype(unref)>(dlsym(library, "g_object_unref"));
+        freeError = reinterpret_cast<decltype(freeError)>(dlsym(library, "g_error_free"));
+        return fileForPath != nullptr && trash != nullptr && unref != nullptr && freeError != nullptr;
+    }
+};
+
+const Gio* gio() {
+    static const Gio* loaded = [] {
+        static Gio g;
+        return g.load() ? &g : nullptr;
+    }();
+    return loaded;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string baseName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file's absolute path, its own name not resolved: a link is trashed itself.
+std::string absolutePath(const std::string& name) {
+    char resolved[PATH_MAX];
+    if (::realpath(folderOf(name).c_str(), resolved) == nullptr) return {};
+    const std::string folder = resolved;
+    return (folder == "/" ? "" : folder) + "/" + baseName(name);
+}
+
+// A folder of the trash that is ours: made when missing (only we may enter
+// it), never a link, owned by us.
+bool ownFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+}
+
+bool makeFolders(const std::string& path) {
+    if (path.empty() || path == "/") return true;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    if (!makeFolders(folderOf(path))) return false;
+    return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// The Path key's value: the path's bytes, those outside a URI path's plain
+// characters written as %XX.
+std::string escapedPath(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || std::strchr("/-_.!~*'()", c) != nullptr) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string deletionDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+    return text;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Moves the file into the trash folder `trash`; `recorded` is the path its
+// info file names (absolute, or relative to a top directory).
+Status moveInto(const std::string& trash, const std::string& path, const std::string& recorded) {
+    if (!ownFolder(trash) || !ownFolder(trash + "/files") || !ownFolder(trash + "/info"))
+        return Status::failure("The trash folder " + trash + " cannot be used.");
+    const std::string base = baseName(path);
+    for (int n = 1; n < 10000; ++n) {
+        const std::string name = n == 1 ? base : base + "." + std::to_string(n);
+        const std::string info = trash + "/info/" + name + ".trashinfo";
+        const std::string target = trash + "/files/" + name;
+        // The info file, made first and exclusively, reserves the name.
+        const int fd = ::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return errorOf(errno);
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) == 0) {  // left by something else
+            ::close(fd);
+            ::unlink(info.c_str());
+            continue;
+        }
+        const std::string text =
+            "[Trash Info]\nPath=" + escapedPath(recorded) + "\nDeletionDate=" + deletionDate() + "\n";
+        const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+        const int writeError = errno;
+        ::close(fd);
+        if (written && ::rename(path.c_str(), target.c_str()) == 0) return Status::success();
+        const int error = written ? errno : writeError;
+        ::unlink(info.c_str());
+        return errorOf(error);
+    }
+    return Status::failure("The trash holds too many files of that name.");
+}
+
+}  // namespace
+
+Status moveToFreedesktopTrash(const std::string& name, const std::string& dataHome) {
+    const std::string path = absolutePath(name);
+    struct stat file {};
+    if (path.empty() || ::lstat(path.c_str(), &file) != 0) return errorOf(errno ? errno : ENOENT);
+    if (S_ISDIR(file.st_mode)) return errorOf(EISDIR);
+
+    // The home trash, when the file is on its file system: a rename never
+    // crosses file systems, and a copy is not what trashing means.
+    if (!dataHome.empty() && dataHome.front() == '/' && makeFolders(dataHome)) {
+        struct stat home {};
+        if (::stat(dataHome.c_str(), &home) == 0 && home.st_dev == file.st_dev)
+            return moveInto(dataHome + "/Trash", path, path);
+    }
+
+    // Else the top directory of the file's mount.
+    std::string top = folderOf(path);
+    while (top != "/") {
+        struct stat parent {};
+        if (::stat(folderOf(top).c_str(), &parent) != 0 || parent.st_dev != file.st_dev) break;
+        top = folderOf(top);
+    }
+    const std::string uid = std::to_string(::getuid());
+    const std::string relative = path.substr(top == "/" ? 1 : top.size() + 1);
+    const std::string prefix = top == "/" ? "" : top;
+    // An administrator's shared $topdir/.Trash counts only when it is a real
+    // folder with the sticky bit; otherwise our own $topdir/.Trash-$uid.
+    struct stat shared {};
+    if (::lstat((prefix + "/.Trash").c_str(), &shared) == 0 && S_ISDIR(shared.st_mode) && (shared.st_mode & S_ISVTX)) {
+        const Status s = moveInto(prefix + "/.Trash/" + uid, path, relative);
+        if (s.ok) return s;
+    }
+    return moveInto(prefix + "/.Trash-" + uid, path, relative);
+}
+
+Status moveToTrash(const std::string& name) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0) return errorOf(errno);
+    if (!S_ISREG(st.st_mode)) return Status::failure("Only a file goes to the trash.");
+    if (const Gio* g = gio()) {
+        // GIO keeps no lock of its own around its caches: one trashing at a time.
+        static std::mutex mutex;
+        std::lock_guard lock(mutex);
+        const std::string path = absolutePath(name);
+        void* file = g->fileForPath(path.c_str());
+        GioError* error = nullptr;
+        const bool trashed = file != nullptr && g->trash(file, nullptr, &error) != 0;
+        if (file != nullptr) g->unref(file);
+        if (trashed) return Status::success();
+        std::string why = error != nullptr && error->message != nullptr ? error->message : "No trash takes it.";
+        if (error != nullptr) g->freeError(error);
+        return Status::failure(why);
+    }
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::string folder = dataHome != nullptr && dataHome[0] == '/' ? dataHome
+                         : home != nullptr && home[0] == '/'      ? std::string(home) + "/.local/share"
+                                                                  : std::string();
+    return moveToFreedesktopTrash(name, folder);
+}
+
+}  // namespace toravell

@@ -1,0 +1,103 @@
+// The freedesktop.org Trash as written out here for systems without GIO: the
+// home trash for files on its file system, the top-directory trash of the
+// file's mount for others; an info file for each file, and no name ever reused.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+#include "platform/trash.h"
+#include "working_folder.h"
+
+namespace toravell {
+namespace {
+
+namespace fs = std::filesystem;
+using Tree = std::map<std::string, std::string>;
+
+class FreedesktopTrash : public testkit::WorkingFolder {
+protected:
+    std::string dataHome() const { return (base / "data").string(); }
+    Tree folder(const fs::path& path) const {
+        Tree t;
+        std::error_code ignored;
+        for (const auto& e : fs::directory_iterator(path, ignored)) {
+            std::ifstream in(e.path(), std::ios::binary);
+            t[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return t;
+    }
+};
+
+TEST_F(FreedesktopTrash, MovesFilesIntoTheHomeTrashWithTheirOriginalPaths) {
+    write("a.uxx", "first");
+    write("a b%.uxx", "odd name");
+    ASSERT_TRUE(moveToFreedesktopTrash("a.uxx", dataHome()).ok);
+    write("a.uxx", "second");  // a second file of the same name keeps the first
+    ASSERT_TRUE(moveToFreedesktopTrash("a.uxx", dataHome()).ok);
+    ASSERT_TRUE(moveToFreedesktopTrash("a b%.uxx", dataHome()).ok);
+    EXPECT_EQ(tree(), Tree{});
+    const fs::path trash = base / "data" / "Trash";
+    EXPECT_EQ(folder(trash / "files"), (Tree{{"a.uxx", "first"}, {"a.uxx.2", "second"}, {"a b%.uxx", "odd name"}}));
+    const Tree info = folder(trash / "info");
+    ASSERT_EQ(info.size(), 3u);
+    const std::regex date("\nDeletionDate=[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}\n$");
+    const std::string folderPath = fs::canonical(root).string();
+    const std::pair<const char*, std::string> expected[] = {
+        {"a.uxx.trashinfo", folderPath + "/a.uxx"},
+        {"a.uxx.2.trashinfo", folderPath + "/a.uxx"},
+        {"a b%.uxx.trashinfo", folderPath + "/a%20b%25.uxx"},
+    };
+    for (const auto& [name, path] : expected) {
+        SCOPED_TRACE(name);
+        const std::string text = info.at(name);
+        EXPECT_EQ(text.rfind("[Trash Info]\nPath=" + path + "\n", 0), 0u) << text;
+        EXPECT_TRUE(std::regex_search(text, date)) << text;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat((trash / "files").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(FreedesktopTrash, RefusesATrashThatIsALinkAndLeavesTheFile) {
+    write("a.uxx", "map");
+    fs::create_directories(base / "data");
+    fs::create_directories(base / "elsewhere");
+    fs::create_symlink(base / "elsewhere", base / "data" / "Trash");
+    EXPECT_FALSE(moveToFreedesktopTrash("a.uxx", dataHome()).ok);
+    EXPECT_EQ(read("a.uxx"), "map");
+    EXPECT_TRUE(fs::is_empty(base / "elsewhere"));
+}
+
+TEST_F(FreedesktopTrash, UsesTheTopDirectoryTrashOfAnotherMount) {
+    struct stat shm {}, data {};
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(base.c_str(), &data) != 0 || shm.st_dev == data.st_dev ||
+        ::access("/dev/shm", W_OK) != 0)
+        GTEST_SKIP() << "no second writable file system here";
+    const fs::path folder = fs::path("/dev/shm") / ("toravell-trash-test-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "m.uxx") << "on another mount";
+    const Status status = moveToFreedesktopTrash((folder / "m.uxx").string(), dataHome());
+    const fs::path trash = fs::path("/dev/shm") / (".Trash-" + std::to_string(::getuid()));
+    const std::string name = folder.filename().string();
+    std::ifstream info(trash / "info" / "m.uxx.trashinfo");
+    const std::string text(std::istreambuf_iterator<char>(info), {});
+    std::ifstream file(trash / "files" / "m.uxx");
+    const std::string content(std::istreambuf_iterator<char>(file), {});
+    // Only what this test put there goes again.
+    fs::remove(trash / "info" / "m.uxx.trashinfo");
+    fs::remove(trash / "files" / "m.uxx");
+    fs::remove_all(folder);
+    std::error_code notEmpty;  // someone else's files stay
+    for (const fs::path& made : {trash / "info", trash / "files", trash}) fs::remove(made, notEmpty);
+    ASSERT_TRUE(status.ok) << status.reason;
+    EXPECT_EQ(content, "on another mount");
+    EXPECT_EQ(text.rfind("[Trash Info]\nPath=" + name + "/m.uxx\n", 0), 0u) << "relative to the top directory: " << text;
+    EXPECT_FALSE(fs::exists(base / "data" / "Trash" / "files" / "m.uxx"));
+}
+
+}  // namespace
+}  // namespace toravell
