@@ -85,7 +85,7 @@ TEST_F(FakeHome, StartsInTheFoundCacheFolderOnlyWhenTheWorkingFolderIsNone) {
     const auto listFrom = [](std::vector<std::string> arguments) {
         std::string out;
         runProgram(arguments, [] () -> Desktop& { throw std::logic_error("no window wanted"); },
-                   [&](Stream, std::string_view text) { out.append(text); });
+                   [&](Stream, std::string_view text) { out.append(text); return true; });
         return out;
     };
     // Downloads is no Cache folder: the game's is found.
