@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <climits>
 #include <cstdlib>
 #include <set>
@@ -52,33 +53,88 @@ std::optional<Identity> folderIdentity(const std::string& path) {
 
 bool isFolder(const std::string& path) { return folderIdentity(path).has_value(); }
 
-// The names of the folders in a folder (links to folders included), sorted.
-std::vector<std::string> subfolders(const std::string& folder) {
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        // The folder's own listing says what most entries are; a link or an
-        // entry of unknown kind takes a stat.
-        if (entry->d_type == DT_DIR || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
-                                        isFolder(folder + "/" + name)))
-            names.push_back(name);
+// An open folder: names are looked up relative to it, not walked again from the
+// root for each, which is most of a lookup's cost in a deep home.
+class Folder {
+public:
+    explicit Folder(const std::string& path) : fd_(::open(path.c_str(), kFlags)) {}
+    Folder(const Folder& parent, const std::string& name)
+        : fd_(parent.fd_ < 0 ? -1 : ::openat(parent.fd_, name.c_str(), kFlags)) {}
+    ~Folder() {
+        if (fd_ >= 0) ::close(fd_);
     }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-}
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
 
-// The entry of the folder named `name` without regard to ASCII letter case,
-// the exact name first; nothing when there is none.
-std::optional<std::string> entryIgnoringCase(const std::string& folder, const std::string& name) {
-    if (isFolder(folder + "/" + name)) return name;
-    for (const std::string& entry : subfolders(folder))
-        if (sameNameIgnoringCase(entry, name)) return entry;
-    return std::nullopt;
-}
+    bool open() const { return fd_ >= 0; }
+
+    std::optional<Identity> identity() const {
+        struct stat st {};
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
+        return Identity{st.st_dev, st.st_ino};
+    }
+
+    bool holdsFolder(const std::string& name) const {
+        struct stat st {};
+        return fd_ >= 0 && ::fstatat(fd_, name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode);
+    }
+
+    std::optional<Identity> identityOf(const std::string& name) const {
+        struct stat st {};
+        if (fd_ < 0 || ::fstatat(fd_, name.c_str(), &st, 0) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+        return Identity{st.st_dev, st.st_ino};
+    }
+
+    // The names of the folders in it (links to folders included), sorted.
+    // Read once per folder, straight from its descriptor.
+    std::vector<std::string> subfolders() const {
+        std::vector<std::string> names;
+        if (fd_ < 0) return names;
+        const auto take = [&](const char* entryName, unsigned char type) {
+            const std::string name = entryName;
+            if (name == "." || name == "..") return;
+            // The listing says what most entries are; a link or an entry of
+            // unknown kind takes a stat.
+            if (type == DT_DIR || ((type == DT_LNK || type == DT_UNKNOWN) && holdsFolder(name))) names.push_back(name);
+        };
+#if defined(__linux__)
+        alignas(8) char buffer[32768];
+        for (;;) {
+            const ssize_t n = ::getdents64(fd_, buffer, sizeof buffer);
+            if (n <= 0) break;
+            for (ssize_t at = 0; at < n;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+                take(entry->d_name, entry->d_type);
+                at += entry->d_reclen;
+            }
+        }
+#else
+        const int copy = ::dup(fd_);
+        DIR* dir = copy < 0 ? nullptr : ::fdopendir(copy);
+        if (dir == nullptr) {
+            if (copy >= 0) ::close(copy);
+            return names;
+        }
+        while (const dirent* entry = ::readdir(dir)) take(entry->d_name, entry->d_type);
+        ::closedir(dir);
+#endif
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // The folder in it named `name` without regard to ASCII letter case, the
+    // exact name first; nothing when there is none.
+    std::optional<std::string> entryIgnoringCase(const std::string& name) const {
+        if (holdsFolder(name)) return name;
+        for (const std::string& entry : subfolders())
+            if (sameNameIgnoringCase(entry, name)) return entry;
+        return std::nullopt;
+    }
+
+private:
+    static constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    int fd_;
+};
 
 // Steam's list of its other libraries: read only when it is a regular file of
 // a sane size. A FIFO would block the start and a link to /dev/zero never end.
@@ -107,19 +163,26 @@ std::string readLibraryList(const std::string& path) {
 class Prefixes {
 public:
     void add(const std::string& prefix) {
-        if (const std::optional<Identity> id = folderIdentity(prefix); id && seen_.insert(*id).second)
-            list_.push_back(prefix);
+        const Folder folder(prefix);
+        add(prefix, folder.identity());
+    }
+    void add(const std::string& prefix, std::optional<Identity> id) {
+        if (id && seen_.insert(*id).second) list_.push_back(prefix);
     }
     // A folder of prefixes, as Lutris, Heroic and Bottles keep them: each of its
     // folders is a prefix, or holds one a level down (~/Games/ut3/prefix).
-    void addEach(const std::string& folder, bool alsoOneDown) {
-        for (const std::string& name : subfolders(folder)) {
-            const std::string entry = folder + "/" + name;
-            if (isFolder(entry + "/drive_c")) {
-                add(entry);
+    void addEach(const std::string& path, bool alsoOneDown) {
+        const Folder top(path);
+        if (!top.open()) return;
+        for (const std::string& name : top.subfolders()) {
+            const Folder entry(top, name);
+            if (!entry.open()) continue;
+            const std::vector<std::string> inside = entry.subfolders();
+            if (std::binary_search(inside.begin(), inside.end(), "drive_c")) {
+                add(path + "/" + name, top.identityOf(name));
             } else if (alsoOneDown) {
-                for (const std::string& inner : subfolders(entry))
-                    if (isFolder(entry + "/" + inner + "/drive_c")) add(entry + "/" + inner);
+                for (const std::string& inner : inside)
+                    if (entry.holdsFolder(inner + "/drive_c")) add(path + "/" + name + "/" + inner);
             }
         }
     }
@@ -153,8 +216,10 @@ void addProtonPrefixes(const std::string& home, Prefixes& prefixes) {
             if (!path.empty() && path.front() == '/') addLibrary(path);
     }
     for (const std::string& library : libraries) {
-        const std::string compatdata = library + "/steamapps/compatdata";
-        for (const std::string& game : subfolders(compatdata)) prefixes.add(compatdata + "/" + game + "/pfx");
+        const std::string path = library + "/steamapps/compatdata";
+        const Folder compatdata(path);
+        for (const std::string& game : compatdata.subfolders())
+            prefixes.add(path + "/" + game + "/pfx", compatdata.identityOf(game + "/pfx"));
     }
 }
 
@@ -174,34 +239,46 @@ std::vector<std::string> winePrefixes(const std::string& home) {
 
 }  // namespace
 
+// The folder in `parent` named `name`, or in another letter case when there is
+// none of that exact name; unopened when there is neither.
+std::unique_ptr<Folder> openIgnoringCase(const Folder& parent, const std::string& name, std::string& path) {
+    auto folder = std::make_unique<Folder>(parent, name);
+    if (folder->open()) {
+        path += "/" + name;
+        return folder;
+    }
+    for (const std::string& entry : parent.subfolders()) {
+        if (!sameNameIgnoringCase(entry, name)) continue;
+        path += "/" + entry;
+        return std::make_unique<Folder>(parent, entry);
+    }
+    return folder;
+}
+
 std::vector<std::string> documentsFolders() {
     std::vector<std::string> folders;
     std::set<Identity> seen;  // "My Documents" is often a link to "Documents"
+    const auto take = [&](const std::string& path, std::optional<Identity> id) {
+        if (id && seen.insert(*id).second) folders.push_back(path);
+    };
     for (const std::string& prefix : winePrefixes(home())) {
-        const std::optional<std::string> driveC = entryIgnoringCase(prefix, "drive_c");
-        if (!driveC) continue;
-        const std::string root = prefix + "/" + *driveC;
-        const std::optional<std::string> users = entryIgnoringCase(root, "users");
-        if (!users) continue;
-        const std::string usersFolder = root + "/" + *users;
-        for (const std::string& user : subfolders(usersFolder)) {
-            const std::string userFolder = usersFolder + "/" + user;
+        std::string usersPath = prefix;
+        const Folder prefixFolder(prefix);
+        const std::unique_ptr<Folder> driveC = openIgnoringCase(prefixFolder, "drive_c", usersPath);
+        const std::unique_ptr<Folder> users = openIgnoringCase(*driveC, "users", usersPath);
+        for (const std::string& user : users->subfolders()) {
             bool any = false;
-            for (const char* documents : {"Documents", "My Documents"}) {
-                const std::string folder = userFolder + "/" + documents;
-                const std::optional<Identity> id = folderIdentity(folder);
-                if (!id) continue;
-                any = true;
-                if (seen.insert(*id).second) folders.push_back(folder);
+            for (const std::string name : {"Documents", "My Documents"}) {
+                const std::optional<Identity> id = users->identityOf(user + "/" + name);
+                any = any || id.has_value();
+                take(usersPath + "/" + user + "/" + name, id);
             }
             if (any) continue;
             // Named in another case by a tool or by hand: looked for only then.
-            for (const char* documents : {"Documents", "My Documents"}) {
-                const std::optional<std::string> name = entryIgnoringCase(userFolder, documents);
-                if (!name) continue;
-                const std::string folder = userFolder + "/" + *name;
-                if (const std::optional<Identity> id = folderIdentity(folder); id && seen.insert(*id).second)
-                    folders.push_back(folder);
+            const Folder userFolder(*users, user);
+            for (const char* name : {"Documents", "My Documents"}) {
+                if (const std::optional<std::string> found = userFolder.entryIgnoringCase(name))
+                    take(usersPath + "/" + user + "/" + *found, userFolder.identityOf(*found));
             }
         }
     }
@@ -212,13 +289,22 @@ std::optional<std::string> findFolderIgnoringCase(const std::string& base, const
     std::string exact = base;
     for (const std::string& name : names) exact += "/" + name;
     if (isFolder(exact)) return exact;  // the usual case: one stat
-    std::string folder = base;
+    std::string path = base;
+    auto folder = std::make_unique<Folder>(base);
     for (const std::string& name : names) {
-        const std::optional<std::string> entry = entryIgnoringCase(folder, name);
+        std::optional<std::string> entry;
+        for (const std::string& e : folder->subfolders()) {
+            if (e == name) {
+                entry = e;
+                break;
+            }
+            if (!entry && sameNameIgnoringCase(e, name)) entry = e;
+        }
         if (!entry) return std::nullopt;
-        folder += "/" + *entry;
+        path += "/" + *entry;
+        folder = std::make_unique<Folder>(*folder, *entry);
     }
-    return folder;
+    return path;
 }
 
 std::string programFile() {
