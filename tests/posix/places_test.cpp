@@ -187,6 +187,21 @@ TEST_F(FakeHome, ReadsOnlyARegularFileAsSteamsLibraryList) {
     }
 }
 
+// A folder that cannot be opened is not "not a folder": the reason is the system's.
+TEST_F(FakeHome, SaysWhyAFolderAskedForCannotBeTheCacheFolder) {
+    fs::create_directory_symlink(base / "loop", base / "loop");
+    std::string err;
+    const int code = runProgram({"--list", "--cache", (base / "loop").string()},
+                                [] () -> Desktop& { throw std::logic_error("no window wanted"); },
+                                [&](Stream stream, std::string_view text) {
+                                    if (stream == Stream::Err) err.append(text);
+                                    return true;
+                                });
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(err, "toravell: " + (base / "loop").string() +
+                       " cannot be opened (Too many levels of symbolic links), so it cannot be the Cache folder.\n");
+}
+
 TEST(SteamLibraries, ReadsEveryLibraryPathOfBothFormats) {
     struct Case {
         const char* what;
