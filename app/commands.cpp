@@ -28,14 +28,16 @@ std::string withFullStop(std::string text) {
 // search looked: a script's log must tell which folder "no maps" is about.
 std::string whereText(IndexRead read) {
     const std::string here = absoluteFolder(".");
-    if (isCacheFolder(".")) return here + (read == IndexRead::Missing ? " has no Cache.ini" : ": its Cache.ini cannot be read");
+    if (isCacheFolder("."))
+        return here + (read == IndexRead::Missing ? " has no Cache.ini" : ": its Cache.ini cannot be read");
     std::string text = "no Cache folder was found: " + here + " is not one";
     if (const std::optional<std::vector<std::string>> searched = searchedDocumentsFolders()) {
         constexpr std::size_t kShown = 3;
         if (searched->empty()) return text + ", and no Documents folder was found to look in";
         text += ", nor is there one in ";
         for (std::size_t i = 0; i < searched->size() && i < kShown; ++i) text += (i ? "; " : "") + (*searched)[i];
-        if (searched->size() > kShown) text += " or " + std::to_string(searched->size() - kShown) + " more Documents folders";
+        if (searched->size() > kShown)
+            text += " or " + std::to_string(searched->size() - kShown) + " more Documents folders";
         text += " (under My Games" + std::string(1, kFolderSeparator) + "Unreal Tournament 3)";
     }
     return text;
@@ -108,7 +110,8 @@ int installCommand(const CommandLine& command, const Output& output) {
             if (asked(map.mapName)) chosen.push_back(map);
         for (const std::string& name : command.names) {
             const auto same = [&](const std::string& other) { return sameFileName(other, name); };
-            const bool found = std::any_of(listed.begin(), listed.end(), [&](const CachedMap& m) { return same(m.mapName); });
+            const bool found =
+                std::any_of(listed.begin(), listed.end(), [&](const CachedMap& m) { return same(m.mapName); });
             if (!found && std::none_of(missing.begin(), missing.end(), same)) missing.push_back(name);
         }
     }

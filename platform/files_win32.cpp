@@ -1,6 +1,6 @@
-// Win32 file work, with the W functions on UTF-8 names and exactly the sharing the program
-// promises others: the game may write Cache.ini while we test it, but no one may
-// write a file while we read it whole.
+// Win32 file work, with the W functions on UTF-8 names and exactly the sharing
+// the program promises others: the game may write Cache.ini while we test it, but
+// no one may write a file while we read it whole.
 #include <windows.h>
 
 #include <algorithm>
@@ -56,8 +56,8 @@ DWORD sharing(ShareMode others) {
 std::wstring longPath(const std::string& path);
 
 HANDLE openForReading(const std::string& name, ShareMode others) {
-    return CreateFileW(longPath(name).c_str(), GENERIC_READ, sharing(others), nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
+    return CreateFileW(longPath(name).c_str(), GENERIC_READ, sharing(others), nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 std::wstring widen(const std::string& text) { return wideText(text); }
@@ -335,7 +335,9 @@ std::string folderProblem(const std::string& folder) {
         return "cannot be opened (" + withoutFullStop(systemText(error)) + ")";
     }
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return "is not a folder";
-    if (!SetCurrentDirectoryW(longPath(folder).c_str())) return "cannot be opened (" + withoutFullStop(systemText(GetLastError())) + ")";
+    // Asked again, for the system's reason.
+    if (!SetCurrentDirectoryW(longPath(folder).c_str()))
+        return "cannot be opened (" + withoutFullStop(systemText(GetLastError())) + ")";
     return "cannot be opened";
 }
 

@@ -310,7 +310,8 @@ std::optional<std::string> findFolderIgnoringCase(const std::string& base, const
 std::string programFile() {
     char path[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
-    return n <= 0 || static_cast<std::size_t>(n) >= sizeof path ? std::string() : std::string(path, static_cast<std::size_t>(n));
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof path) return {};
+    return std::string(path, static_cast<std::size_t>(n));
 }
 
 }  // namespace toravell
