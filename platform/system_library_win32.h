@@ -21,8 +21,8 @@ inline HMODULE loadSystemLibrary(const char* name) {
     path += L'\\';
     for (const char* c = name; *c != '\0'; ++c) path += static_cast<wchar_t>(*c);  // our names are ASCII
     if (HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) return module;
-    // A Windows 7 without the update that brought the flag refuses it; the
-    // program's own start took the same care there as far as that system can.
+    // A Windows 7 without update KB2533623 refuses the flag: the full path
+    // still keeps a planted copy of the library itself out.
     if (GetLastError() != ERROR_INVALID_PARAMETER) return nullptr;
     return LoadLibraryW(path.c_str());
 }
