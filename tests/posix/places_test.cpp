@@ -29,15 +29,16 @@ constexpr const char* kGameCache = "My Games/Unreal Tournament 3/UTGame/Cache";
 class FakeHome : public testkit::WorkingFolder {
 protected:
     FakeHome() : testkit::WorkingFolder("Downloads") {
-        for (const char* name : {"HOME", "WINEPREFIX"})
+        for (const char* name : kVariables)
             if (const char* v = std::getenv(name)) saved_[name] = v;
         home = base / "home";
         fs::create_directories(home);
         ::setenv("HOME", home.c_str(), 1);
         ::unsetenv("WINEPREFIX");
+        ::unsetenv("XDG_DATA_HOME");  // the real one would lead to the real Steam
     }
     ~FakeHome() override {
-        for (const char* name : {"HOME", "WINEPREFIX"}) {
+        for (const char* name : kVariables) {
             if (saved_.count(name)) ::setenv(name, saved_[name].c_str(), 1);
             else ::unsetenv(name);
         }
@@ -60,6 +61,7 @@ protected:
     fs::path home;
 
 private:
+    static constexpr const char* kVariables[] = {"HOME", "WINEPREFIX", "XDG_DATA_HOME"};
     std::map<std::string, std::string> saved_;
 };
 
