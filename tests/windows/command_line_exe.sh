@@ -14,7 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect() { [ "$2" = "$3" ] || fail "$1: expected [$3], got [$2]"; }
+expect() { [ "$2" = "$3" ] || fail "$1: expected [$3], got [$2] (stderr: ${err:-})"; }
 
 mkdir -p "$work/app" "$work/Łukasz/Документы/Cache" "$work/Łukasz/Карты" "$work/Downloads"
 cp "$exe" "$com" "$work/app/"
