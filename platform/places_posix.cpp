@@ -51,8 +51,6 @@ std::optional<Identity> folderIdentity(const std::string& path) {
     return Identity{st.st_dev, st.st_ino};
 }
 
-bool isFolder(const std::string& path) { return folderIdentity(path).has_value(); }
-
 // An open folder: names are looked up relative to it, not walked again from the
 // root for each, which is most of a lookup's cost in a deep home.
 class Folder {
@@ -262,10 +260,16 @@ std::vector<std::string> documentsFolders() {
         if (id && seen.insert(*id).second) folders.push_back(path);
     };
     for (const std::string& prefix : winePrefixes(home())) {
-        std::string usersPath = prefix;
-        const Folder prefixFolder(prefix);
-        const std::unique_ptr<Folder> driveC = openIgnoringCase(prefixFolder, "drive_c", usersPath);
-        const std::unique_ptr<Folder> users = openIgnoringCase(*driveC, "users", usersPath);
+        // Wine's own spelling opens in one step; another is looked for only
+        // when that fails.
+        std::string usersPath = prefix + "/drive_c/users";
+        std::unique_ptr<Folder> users = std::make_unique<Folder>(usersPath);
+        if (!users->open()) {
+            usersPath = prefix;
+            const Folder prefixFolder(prefix);
+            const std::unique_ptr<Folder> driveC = openIgnoringCase(prefixFolder, "drive_c", usersPath);
+            users = openIgnoringCase(*driveC, "users", usersPath);
+        }
         for (const std::string& user : users->subfolders()) {
             bool any = false;
             for (const std::string name : {"Documents", "My Documents"}) {
@@ -286,11 +290,14 @@ std::vector<std::string> documentsFolders() {
 }
 
 std::optional<std::string> findFolderIgnoringCase(const std::string& base, const std::vector<std::string>& names) {
-    std::string exact = base;
-    for (const std::string& name : names) exact += "/" + name;
-    if (isFolder(exact)) return exact;  // the usual case: one stat
-    std::string path = base;
+    // The base opened once: the exact names are then one short lookup from it,
+    // and a walk in another case starts from it too.
     auto folder = std::make_unique<Folder>(base);
+    if (!folder->open()) return std::nullopt;
+    std::string exact;
+    for (const std::string& name : names) exact += (exact.empty() ? "" : "/") + name;
+    if (folder->holdsFolder(exact)) return base + "/" + exact;  // the usual case
+    std::string path = base;
     for (const std::string& name : names) {
         std::optional<std::string> entry;
         for (const std::string& e : folder->subfolders()) {
