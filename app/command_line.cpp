@@ -35,7 +35,7 @@ std::string valueBeforeQuote(std::string value, std::vector<std::string>& argume
 
 }  // namespace
 
-CommandLine parseCommandLine(const std::vector<std::string>& given) {
+CommandLine parseCommandLine(const std::vector<std::string>& given, bool windowsQuoting) {
     using Mode = CommandLine::Mode;
     std::vector<std::string> arguments = given;
     bool split = false;  // a value was ended at a quote
@@ -54,10 +54,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& given) {
             if (a == "--cache") {
                 if (i + 1 == arguments.size()) return wrong("--cache needs a folder");
                 ++i;
-                c.cacheFolder = valueBeforeQuote(arguments[i], arguments, i + 1, split);
+                c.cacheFolder = arguments[i];
             } else {
-                c.cacheFolder = valueBeforeQuote(a.substr(8), arguments, i + 1, split);
+                c.cacheFolder = a.substr(8);
             }
+            if (windowsQuoting) c.cacheFolder = valueBeforeQuote(*c.cacheFolder, arguments, i + 1, split);
             if (c.cacheFolder->empty()) return wrong("--cache needs a folder");
         } else if (a == "--empty") {
             c.emptyAfter = true;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
+
 namespace toravell {
 
 struct CommandLine {
@@ -30,11 +32,12 @@ struct CommandLine {
 };
 
 // Parses the arguments after the program's name. --help and --version win over
-// whatever follows them. A folder given as "C:\Cache\" reaches us, by the
-// Windows rule that a backslash before a quote keeps the quote, as
-// `C:\Cache" --list` with the rest of the line: no file name holds a '"', so an
-// option's value ends there and what follows is read as further arguments.
-CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+// whatever follows them. With `windowsQuoting`, a folder given as "C:\Cache\"
+// reaches us, by the Windows rule that a backslash before a quote keeps the
+// quote, as `C:\Cache" --list` with the rest of the line: no Windows file name
+// holds a '"', so an option's value ends there and what follows is read as
+// further arguments. Elsewhere a name may hold one, and a value is kept whole.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments, bool windowsQuoting = kWindowsQuoting);
 
 // The usage line, shown after a wrong command line.
 std::string usageText();

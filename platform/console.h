@@ -29,6 +29,11 @@ extern const char* const kLineEnd;
 // ANSI code page; elsewhere they are `argv`'s.
 std::vector<std::string> programArguments(int argc, char** argv);
 
+// Whether the arguments were cut from one command line by the Windows rules, in
+// which a backslash before a closing quote keeps the quote (see
+// parseCommandLine); true on Windows.
+extern const bool kWindowsQuoting;
+
 // A Windows command line cut into arguments as the C runtime cuts it: the
 // program's name first (up to its closing quote, or to a blank), then
 // blank-separated arguments where quotes group, 2n backslashes and a quote give

@@ -7,6 +7,7 @@
 namespace toravell {
 
 const char* const kLineEnd = "\n";
+const bool kWindowsQuoting = false;
 
 bool writeText(Stream stream, std::string_view text) {
     const int fd = stream == Stream::Out ? STDOUT_FILENO : STDERR_FILENO;

@@ -8,6 +8,7 @@
 namespace toravell {
 
 const char* const kLineEnd = "\r\n";
+const bool kWindowsQuoting = true;
 
 namespace {
 

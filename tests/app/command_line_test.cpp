@@ -68,7 +68,7 @@ TEST(CommandLine, RefusesWhatMeansNothing) {
     };
     for (const Strings& arguments : cases) {
         SCOPED_TRACE(testing::PrintToString(arguments));
-        const CommandLine parsed = parseCommandLine(arguments);
+        const CommandLine parsed = parseCommandLine(arguments, true);
         EXPECT_EQ(parsed.mode, Mode::Wrong);
         EXPECT_FALSE(parsed.problem.empty());
     }
@@ -93,13 +93,17 @@ TEST(CommandLine, EndsAFolderAtAQuoteAndReadsTheRestAsArguments) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
-        const CommandLine parsed = parseCommandLine(c.arguments);
+        const CommandLine parsed = parseCommandLine(c.arguments, true);
         ASSERT_EQ(parsed.mode, c.mode) << parsed.problem;
         EXPECT_EQ(parsed.cacheFolder.value_or("(none)"), c.cache);
         EXPECT_EQ(parsed.emptyAfter, c.empty);
         EXPECT_EQ(parsed.names, c.names);
         EXPECT_FALSE(parsed.plainCacheFolder);  // not what a user types for the windows
     }
+    // Elsewhere a folder's name may hold a quote.
+    const CommandLine posix = parseCommandLine({"--cache", "/games/\"odd\" --list"}, false);
+    EXPECT_EQ(posix.mode, Mode::Windows);
+    EXPECT_EQ(posix.cacheFolder.value_or("(none)"), "/games/\"odd\" --list");
 }
 
 // Only a bare --cache DIR may end in a box; anything more is a script's.

@@ -193,17 +193,19 @@ TEST_F(CommandLineRuns, FailsWhenItsResultsCannotBeWritten) {
 // problems never wait in a box for a click that never comes.
 TEST_F(CommandLineRuns, ShowsNoBoxForAnythingButAPlainCacheFolder) {
     const std::string missing = absolute("missing");
-    const Strings cases[] = {
-        {"--cache", missing + "\" --install-all"},
-        {"--cache", missing + "\""},
-        {"--cache", missing, "--"},
-    };
+    std::vector<Strings> cases = {{"--cache", missing, "--"}, {"--cache", missing, "--list"}};
+    if (kWindowsQuoting) {
+        // A copied folder path with its closing backslash, as Windows hands it over.
+        cases.push_back({"--cache", missing + "\" --install-all"});
+        cases.push_back({"--cache", missing + "\""});
+    }
     for (const Strings& arguments : cases) {
         SCOPED_TRACE(testing::PrintToString(arguments));
         const Outcome r = run(arguments);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(r.err, "toravell: " + missing + " does not exist, so it cannot be the Cache folder." + kLineEnd);
     }
+    if (!kWindowsQuoting) return;
     // The copied path of an existing Cache folder just works.
     makeFolder("elsewhere");
     std::filesystem::current_path(root / "elsewhere");

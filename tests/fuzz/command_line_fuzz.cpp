@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& a : arguments) bytes += a.size();
     if (bytes > size) std::abort();
     arguments.erase(arguments.begin());
-    const toravell::CommandLine command = toravell::parseCommandLine(arguments);
+    const toravell::CommandLine command = toravell::parseCommandLine(arguments, true);
     if (command.cacheFolder && command.cacheFolder->find('"') != std::string::npos) std::abort();
     if (command.mode == toravell::CommandLine::Mode::Wrong && command.problem.empty()) std::abort();
     return 0;

@@ -6,8 +6,9 @@
 # write to standard output, and no library taken from beside the program.
 # Usage: command_line_exe.sh TORAVELL_EXE TORAVELL_COM PLANTED_DLL WINEPREFIX
 set -u
-exe=$1 com=$2 planted=$3
-export WINEPREFIX=$4 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+exe=$(realpath "$1") com=$(realpath "$2") planted=$(realpath "$3")
+WINEPREFIX=$(realpath -m "$4")
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine hands non-ASCII arguments over intact only under a UTF-8 locale.
 export LC_ALL=C.UTF-8
 work=$(mktemp -d)
