@@ -11,14 +11,38 @@ CommandLine wrong(std::string problem) {
     return c;
 }
 
+// An option's value up to a '"', with what followed the quote put back as the
+// arguments it would have been without the backslash that kept the quote.
+std::string valueBeforeQuote(std::string value, std::vector<std::string>& arguments, std::size_t next, bool& split) {
+    const std::size_t quote = value.find('"');
+    if (quote == std::string::npos) return value;
+    split = true;
+    std::vector<std::string> rest;
+    std::string piece;
+    for (char ch : value.substr(quote + 1)) {
+        if (ch == ' ' || ch == '\t') {
+            if (!piece.empty()) rest.push_back(std::move(piece));
+            piece.clear();
+        } else if (ch != '"') {
+            piece += ch;
+        }
+    }
+    if (!piece.empty()) rest.push_back(std::move(piece));
+    arguments.insert(arguments.begin() + static_cast<std::ptrdiff_t>(next), rest.begin(), rest.end());
+    value.resize(quote);
+    return value;
+}
+
 }  // namespace
 
-CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+CommandLine parseCommandLine(const std::vector<std::string>& given, bool windowsQuoting) {
     using Mode = CommandLine::Mode;
+    std::vector<std::string> arguments = given;
+    bool split = false;  // a value was ended at a quote
     CommandLine c;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
+        const std::string a = arguments[i];
         if (optionsEnded || a.empty() || a.front() != '-' || a == "-") {
             c.names.push_back(a);
             continue;
@@ -29,10 +53,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             if (c.cacheFolder) return wrong("--cache is given twice");
             if (a == "--cache") {
                 if (i + 1 == arguments.size()) return wrong("--cache needs a folder");
-                c.cacheFolder = arguments[++i];
+                ++i;
+                c.cacheFolder = arguments[i];
             } else {
                 c.cacheFolder = a.substr(8);
             }
+            if (windowsQuoting) c.cacheFolder = valueBeforeQuote(*c.cacheFolder, arguments, i + 1, split);
+            if (c.cacheFolder->empty()) return wrong("--cache needs a folder");
         } else if (a == "--empty") {
             c.emptyAfter = true;
         } else {
@@ -45,22 +72,30 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             for (const auto& m : modes) {
                 if (a != m.option) continue;
                 known = true;
+                if (m.mode == Mode::Help || m.mode == Mode::Version) {
+                    // What follows is not looked at: "--help" added to any line helps.
+                    CommandLine asked;
+                    asked.mode = m.mode;
+                    return asked;
+                }
                 if (c.mode != Mode::Windows && c.mode != m.mode) return wrong(a + " cannot go with another mode");
                 c.mode = m.mode;
             }
             if (!known) return wrong("unknown option " + a);
         }
     }
-    if (c.mode == Mode::Help || c.mode == Mode::Version) return c;
     if (c.mode == Mode::Install && c.names.empty()) return wrong("--install needs the names of the maps to install");
     if (c.mode != Mode::Install && !c.names.empty()) return wrong("unexpected argument " + c.names.front());
     if (c.emptyAfter && c.mode != Mode::Install && c.mode != Mode::InstallAll)
         return wrong("--empty goes with --install or --install-all");
+    c.plainCacheFolder = c.mode == Mode::Windows && !split &&
+                         (given.empty() || (given.size() == 2 && given[0] == "--cache") ||
+                          (given.size() == 1 && given[0].rfind("--cache=", 0) == 0));
     return c;
 }
 
 std::string usageText() {
-    return "Usage: toravell [--cache DIR] [--list | --install-all [--empty] | --install [--empty] NAME...]\n";
+    return "Usage: toravell [--cache DIR] [--list | --install-all [--empty] | --install [--empty] [--] NAME...]\n";
 }
 
 std::string helpText() {
@@ -69,16 +104,20 @@ std::string helpText() {
            "Without a mode, Toravell opens its window. It works in the game's Cache folder: the\n"
            "working folder when it is one, otherwise the newest one found in the usual places.\n"
            "\n"
-           "  --cache DIR     use DIR as the Cache folder\n"
+           "  --cache DIR, --cache=DIR\n"
+           "                  use DIR as the Cache folder\n"
            "  --list          print the maps of Cache.ini, one a line\n"
            "  --install-all   install every map into the custom maps folder saved in the settings\n"
            "  --install NAME  install the maps of these names\n"
            "  --empty         after every map was installed, empty the Cache folder\n"
-           "  --help          print this text\n"
-           "  --version       print the version\n"
+           "  --              what follows are map names, even those that begin with \"-\"\n"
+           "  -h, --help      print this text (whatever follows it)\n"
+           "  --version       print the version (whatever follows it)\n"
            "\n"
-           "Exit code: 0 when everything was done, 1 when a map was not installed or there is\n"
-           "no readable Cache.ini, 2 for a wrong command line or a --cache DIR that is no folder.\n";
+           "Results go to standard output, problems to standard error.\n"
+           "Exit code: 0 when everything was done, 1 when a map was not installed, there is\n"
+           "no readable Cache.ini or the output could not be written, 2 for a wrong command\n"
+           "line or a --cache DIR that cannot be the Cache folder.\n";
 }
 
 }  // namespace toravell

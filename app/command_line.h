@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
+
 namespace toravell {
 
 struct CommandLine {
@@ -23,10 +25,19 @@ struct CommandLine {
     bool emptyAfter = false;                 // --empty
     std::vector<std::string> names;          // the maps of --install
     std::string problem;                     // what was wrong, for Mode::Wrong
+    // Nothing but --cache DIR (or nothing): the one command line whose problems
+    // the windows may show in a box. Any other is a script's, whose problems go
+    // to standard error: a box would wait for a click no one gives.
+    bool plainCacheFolder = false;
 };
 
-// Parses the arguments after the program's name.
-CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+// Parses the arguments after the program's name. --help and --version win over
+// whatever follows them. With `windowsQuoting`, a folder given as "C:\Cache\"
+// reaches us, by the Windows rule that a backslash before a quote keeps the
+// quote, as `C:\Cache" --list` with the rest of the line: no Windows file name
+// holds a '"', so an option's value ends there and what follows is read as
+// further arguments. Elsewhere a name may hold one, and a value is kept whole.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments, bool windowsQuoting = kWindowsQuoting);
 
 // The usage line, shown after a wrong command line.
 std::string usageText();

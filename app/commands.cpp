@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/cache_folder.h"
 #include "catalogue/cache_index.h"
+#include "config/settings_file.h"
 #include "forms/application.h"
 #include "platform/console.h"
 #include "transfer/install.h"
@@ -15,27 +17,52 @@ namespace toravell {
 
 namespace {
 
-void printLine(const Output& output, Stream stream, const std::string& text) { output(stream, text + kLineEnd); }
+bool printLine(const Output& output, Stream stream, const std::string& text) { return output(stream, text + kLineEnd); }
 
 std::string withFullStop(std::string text) {
     if (text.empty() || text.back() != '.') text += '.';
     return text;
 }
 
-// Hands each listed map of the working folder's index to `onMap`, in its order;
-// `restart` runs when a read starts over. False, with "No maps in your Cache"
-// said, when there is no readable index.
+// Which Cache folder this run worked in, or that none was found and where the
+// search looked: a script's log must tell which folder "no maps" is about.
+std::string whereText(IndexRead read) {
+    const std::string here = absoluteFolder(".");
+    if (isCacheFolder("."))
+        return here + (read == IndexRead::Missing ? " has no Cache.ini" : ": its Cache.ini cannot be read");
+    std::string text = "no Cache folder was found: " + here + " is not one";
+    if (const std::optional<std::vector<std::string>> searched = searchedDocumentsFolders()) {
+        constexpr std::size_t kShown = 3;
+        if (searched->empty()) return text + ", and no Documents folder was found to look in";
+        text += ", nor is there one in ";
+        for (std::size_t i = 0; i < searched->size() && i < kShown; ++i) text += (i ? "; " : "") + (*searched)[i];
+        if (searched->size() > kShown)
+            text += " or " + std::to_string(searched->size() - kShown) + " more Documents folders";
+        text += " (under My Games" + std::string(1, kFolderSeparator) + "Unreal Tournament 3)";
+    }
+    return text;
+}
+
+// Hands each listed map of the working folder's index to `onMap`, in its order,
+// and the names of the other lines to `onOther`; `restart` runs when a read
+// starts over. False, with "No maps in your Cache" and where said, when there
+// is no readable index.
 bool readListedMaps(const Output& output, const std::function<void()>& restart,
-                    const std::function<void(const IndexLine&)>& onMap) {
+                    const std::function<void(const IndexLine&)>& onMap,
+                    const std::function<void(const IndexLine&)>& onOther = nullptr) {
     const IndexRead read = readCacheIndex(restart, [&](std::string_view line) {
         const IndexLine l = examineIndexLine(line);
         if (l.listed) onMap(l);
+        else if (onOther && l.equals != IndexLine::npos) onOther(l);
         return true;
     });
     if (read == IndexRead::Read) return true;
-    printLine(output, Stream::Err, "No maps in your Cache");
+    printLine(output, Stream::Err, "No maps in your Cache (" + whereText(read) + ")");
     return false;
 }
+
+// "1 map", "2 maps".
+std::string countOfMaps(std::size_t n) { return std::to_string(n) + (n == 1 ? " map" : " maps"); }
 
 }  // namespace
 
@@ -55,18 +82,21 @@ int listMapsCommand(const Output& output) {
         add(kLineEnd);
     });
     if (!read) return 1;
-    for (const std::string& block : blocks) output(Stream::Out, block);
+    for (const std::string& block : blocks)
+        if (!output(Stream::Out, block)) return 1;
     return 0;
 }
 
 int installCommand(const CommandLine& command, const Output& output) {
     std::vector<CachedMap> listed;
     const bool all = command.mode == CommandLine::Mode::InstallAll;
-    if (!readListedMaps(output, [&] { listed.clear(); },
-                        [&](const IndexLine& l) { listed.push_back({std::string(l.mapName), std::string(l.key)}); }))
+    std::vector<std::string> unlisted;  // names in the index of no listed game type
+    if (!readListedMaps(output, [&] { listed.clear(), unlisted.clear(); },
+                        [&](const IndexLine& l) { listed.push_back({std::string(l.mapName), std::string(l.key)}); },
+                        [&](const IndexLine& l) { unlisted.emplace_back(l.mapName); }))
         return all ? 0 : 1;  // nothing to install is no failure of a scheduled run
     if (all && listed.empty()) {
-        printLine(output, Stream::Err, "No maps in your Cache");
+        printLine(output, Stream::Err, "No maps in your Cache (" + absoluteFolder(".") + " lists none)");
         return 0;
     }
 
@@ -75,12 +105,19 @@ int installCommand(const CommandLine& command, const Output& output) {
     if (command.mode == CommandLine::Mode::InstallAll) {
         chosen = listed;
     } else {
+        // A name is matched as the system matches file names: on Windows
+        // "dm-arena" is the map that installs as DM-Arena.ut3.
+        const auto asked = [&](const std::string& mapName) {
+            return std::any_of(command.names.begin(), command.names.end(),
+                               [&](const std::string& name) { return sameFileName(name, mapName); });
+        };
         for (const CachedMap& map : listed)
-            if (std::find(command.names.begin(), command.names.end(), map.mapName) != command.names.end())
-                chosen.push_back(map);
+            if (asked(map.mapName)) chosen.push_back(map);
         for (const std::string& name : command.names) {
-            const bool found = std::any_of(listed.begin(), listed.end(), [&](const CachedMap& m) { return m.mapName == name; });
-            if (!found && std::find(missing.begin(), missing.end(), name) == missing.end()) missing.push_back(name);
+            const auto same = [&](const std::string& other) { return sameFileName(other, name); };
+            const bool found =
+                std::any_of(listed.begin(), listed.end(), [&](const CachedMap& m) { return same(m.mapName); });
+            if (!found && std::none_of(missing.begin(), missing.end(), same)) missing.push_back(name);
         }
     }
 
@@ -90,6 +127,12 @@ int installCommand(const CommandLine& command, const Output& output) {
         report = installMaps(chosen, command.emptyAfter && missing.empty(), emptyCacheFiles, all);
     } catch (const std::exception& e) {
         printLine(output, Stream::Err, errorBoxText(e.what()));
+        // The window's own texts say nothing of a settings file that is empty.
+        const std::optional<std::string> settings = readWholeFile(kSettingsFileName, ShareMode::ReadWrite);
+        if (settings && settings->find_first_not_of("\r\n") == std::string::npos)
+            printLine(output, Stream::Err, std::string("The settings file ") + kSettingsFileName + " in " +
+                                               absoluteFolder(".") +
+                                               " is empty: choose the custom maps folder in Configuration > Options.");
         return 1;
     }
 
@@ -102,21 +145,28 @@ int installCommand(const CommandLine& command, const Output& output) {
             ++installed;
             printLine(output, Stream::Out, "Installed " + o.mapName + " as " + o.destination);
         } else {
-            printLine(output, Stream::Out, "Not installed " + o.mapName + ": " + withFullStop(o.status.reason));
+            printLine(output, Stream::Err, "Not installed " + o.mapName + ": " + withFullStop(o.status.reason));
         }
     }
-    for (const std::string& name : missing) printLine(output, Stream::Out, "Not installed " + name + ": It is not in Cache.ini.");
+    for (const std::string& name : missing) {
+        const bool inIndex = std::any_of(unlisted.begin(), unlisted.end(),
+                                         [&](const std::string& other) { return sameFileName(other, name); });
+        printLine(output, Stream::Err, "Not installed " + name +
+                                           (inIndex ? ": Its game type is not DM, WAR, CTF or VCTF."
+                                                    : ": It is not in Cache.ini."));
+    }
     const EmptyReport* emptying = report.emptying ? &*report.emptying : nullptr;
     if (emptying)
         for (const StayedFile& f : emptying->stayed)
-            printLine(output, Stream::Out, "Stayed in the Cache folder " + f.name + ": " + withFullStop(f.reason));
+            printLine(output, Stream::Err, "Stayed in the Cache folder " + f.name + ": " + withFullStop(f.reason));
     if (emptying && emptying->trashed > 0)
         printLine(output, Stream::Out, "Moved " + std::to_string(emptying->trashed) +
-                                           " files to the trash: cache files of maps that are not installed, and the "
+                                           (emptying->trashed == 1 ? " file" : " files") +
+                                           " to the trash: cache files of maps that are not installed, and the "
                                            "ini files with them.");
     std::string summary = "Installed " + std::to_string(installed) + " of " +
-                          std::to_string(report.outcomes.size() - skipped + missing.size()) + " maps.";
-    if (skipped > 0) summary += " Skipped " + std::to_string(skipped) + " whose cache files are gone.";
+                          countOfMaps(report.outcomes.size() - skipped + missing.size()) + ".";
+    if (skipped > 0) summary += " Skipped " + std::to_string(skipped) + (skipped == 1 ? " map whose cache file is gone." : " maps whose cache files are gone.");
     if (command.emptyAfter)
         summary += !emptying            ? " The Cache folder was kept."
                    : emptying->emptied() ? " The Cache folder was emptied."

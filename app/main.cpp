@@ -1,8 +1,6 @@
-#include <string>
-#include <vector>
-
 #include "app/toravell.h"
+#include "platform/console.h"
 
 int main(int argc, char** argv) {
-    return toravell::runProgram(std::vector<std::string>(argv + 1, argv + argc), toravell::nativeDesktop);
+    return toravell::runProgram(toravell::programArguments(argc, argv), toravell::nativeDesktop);
 }

@@ -39,9 +39,7 @@ std::string withLineEnds(const std::string& lines) {
     return text;
 }
 
-}  // namespace
-
-int runProgram(const std::vector<std::string>& arguments, Desktop& (*desktop)(), const Output& output) {
+int runCommandLine(const std::vector<std::string>& arguments, Desktop& (*desktop)(), const Output& output) {
     using Mode = CommandLine::Mode;
     const CommandLine command = parseCommandLine(arguments);
     switch (command.mode) {
@@ -55,8 +53,9 @@ int runProgram(const std::vector<std::string>& arguments, Desktop& (*desktop)(),
     }
 
     if (!enterCacheFolder(command)) {
-        const std::string problem = *command.cacheFolder + " is not a folder, so it cannot be the Cache folder.";
-        if (command.mode == Mode::Windows) {
+        const std::string problem =
+            *command.cacheFolder + " " + folderProblem(*command.cacheFolder) + ", so it cannot be the Cache folder.";
+        if (command.mode == Mode::Windows && command.plainCacheFolder) {
             Application app(desktop());
             app.title = kTitle;
             app.showError(problem);
@@ -72,6 +71,23 @@ int runProgram(const std::vector<std::string>& arguments, Desktop& (*desktop)(),
         case Mode::InstallAll: return installCommand(command, output);
         default: return runToravell(desktop());
     }
+}
+
+}  // namespace
+
+int runProgram(const std::vector<std::string>& arguments, Desktop& (*desktop)(), const Output& output) {
+    // Results that did not reach standard output (a full disk, a closed pipe)
+    // are a failure a script must see; nothing more is written after one.
+    bool outputFailed = false;
+    const Output checked = [&](Stream stream, std::string_view text) {
+        if (stream != Stream::Out) return output(stream, text);
+        outputFailed = outputFailed || !output(stream, text);
+        return !outputFailed;
+    };
+    const int code = runCommandLine(arguments, desktop, checked);
+    if (!outputFailed) return code;
+    output(Stream::Err, std::string("toravell: the results could not be written to standard output.") + kLineEnd);
+    return code == 0 ? 1 : code;
 }
 
 void startToravell(Application& app) {

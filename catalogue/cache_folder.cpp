@@ -23,6 +23,9 @@ std::string_view takeLastName(std::string_view& path) {
     return name;
 }
 
+// Where the last search looked, for the messages of a run that found nothing.
+std::optional<std::vector<std::string>> searched;
+
 }  // namespace
 
 bool isCacheFolder(const std::string& folder) {
@@ -36,15 +39,22 @@ bool isCacheFolder(const std::string& folder) {
     return sameNameIgnoringCase(parent, "UTGame") || holdsFile(folder, kCacheIndex);
 }
 
+std::optional<std::vector<std::string>> searchedDocumentsFolders() { return searched; }
+
 std::optional<std::string> findGameCacheFolder() {
     std::optional<std::string> found;
-    std::optional<std::int64_t> foundTime;  // of its Cache.ini, when it has one
-    for (const std::string& documents : documentsFolders()) {
-        std::string folder = documents;
-        for (const char* name : {"My Games", "Unreal Tournament 3", "UTGame", "Cache"})
-            folder += kFolderSeparator + std::string(name);
-        if (absoluteFolder(folder).empty()) continue;
-        const std::optional<std::int64_t> time = modificationTime(folder, kCacheIndex);
+    std::optional<std::int64_t> foundTime;
+    searched = documentsFolders();
+    for (const std::string& documents : *searched) {
+        // Found without regard to letter case below Documents, as on Windows:
+        // a game run under Wine may have made "my games/…/utgame/cache".
+        const std::optional<std::string> folder =
+            findFolderIgnoringCase(documents, {"My Games", "Unreal Tournament 3", "UTGame", "Cache"});
+        if (!folder) continue;
+        // An emptied Cache folder has no index: the time it was emptied stands
+        // in, so a scheduled run that emptied it comes back to it.
+        std::optional<std::int64_t> time = modificationTime(*folder, kCacheIndex);
+        if (!time) time = folderModificationTime(*folder);
         if (!found || (time && (!foundTime || *time > *foundTime))) {
             found = folder;
             foundTime = time;

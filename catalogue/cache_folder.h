@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace toravell {
 
@@ -14,8 +15,13 @@ bool isCacheFolder(const std::string& folder);
 
 // Looks for the game's Cache folder where the game keeps it, in every Documents
 // folder the system knows (see documentsFolders): the one whose Cache.ini was
-// modified last, else the first one found; nothing when there is none.
+// modified last, an emptied one counting by the time it was emptied (its own
+// modification time); nothing when there is none.
 std::optional<std::string> findGameCacheFolder();
+
+// The Documents folders the last findGameCacheFolder of this run looked in;
+// nothing when it did not run.
+std::optional<std::vector<std::string>> searchedDocumentsFolders();
 
 // Why nothing was deleted in a folder that is not one.
 std::string notACacheFolderText(const std::string& folder);

@@ -12,6 +12,7 @@
 
 #include "platform/automation.h"
 #include "platform/system_library_win32.h"
+#include "platform/unicode_win32.h"
 
 namespace toravell {
 
@@ -59,31 +60,20 @@ void enterApartment() {
     if (!apartment || !apartment->entered()) apartment.emplace();
 }
 
-std::wstring widen(const std::string& text) {
-    if (text.empty()) return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-    return wide;
-}
+// Paths and names cross into automation as UTF-16 and come back as UTF-8.
+std::wstring widen(const std::string& text) { return wideText(text); }
 
-std::string narrow(const wchar_t* text, std::size_t length) {
-    if (length == 0) return {};
-    const int n = WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-    std::string ansi(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), ansi.data(), n, nullptr, nullptr);
-    return ansi;
-}
+std::string narrow(const wchar_t* text, std::size_t length) { return utf8Text(std::wstring_view(text, length)); }
 
 std::string narrow(BSTR text) { return text ? narrow(text, com().stringLength(text)) : std::string(); }
 
 // The system's text for a failure code; COM codes often have none.
 AutomationError oleError(HRESULT code) {
-    char* buffer = nullptr;
-    const DWORD length = FormatMessageA(
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        static_cast<DWORD>(code), 0, reinterpret_cast<LPSTR>(&buffer), 0, nullptr);
-    std::string text = length ? std::string(buffer, length) : std::string();
+        static_cast<DWORD>(code), 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+    std::string text = length ? utf8Text(std::wstring_view(buffer, length)) : std::string();
     LocalFree(buffer);
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.pop_back();
     if (text.empty()) {

@@ -1,23 +1,44 @@
-// The program's standard output and error. A Windows GUI program has none of
-// its own: it writes where its output was redirected, or to the console of the
-// program that started it when there is one, and nowhere otherwise (a scheduled
-// task: its exit code tells). Text is bytes in the system's code page.
+// The program's command line and its standard output and error. A Windows GUI
+// program has no console of its own: it writes where its output was redirected,
+// or to the console of the program that started it when there is one, and
+// nowhere otherwise (a scheduled task: its exit code tells). Text is UTF-8
+// bytes; a Windows console is handed it as UTF-16.
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace toravell {
 
 enum class Stream { Out, Err };
 
-// Writes the text whole; failures are silent, as nothing else could be told.
-void writeText(Stream stream, std::string_view text);
+// Writes the text whole; false when it could not be (a full disk, a closed
+// pipe, a console that refused it).
+bool writeText(Stream stream, std::string_view text);
 
 // Where a command's output goes: writeText, or a test's recorder.
-using Output = std::function<void(Stream stream, std::string_view text)>;
+using Output = std::function<bool(Stream stream, std::string_view text)>;
 
 // How the system's text files end a line.
 extern const char* const kLineEnd;
+
+// The arguments after the program's name, in UTF-8. On Windows they are taken
+// from the wide command line, not from `argv`, whose text is limited to the
+// ANSI code page; elsewhere they are `argv`'s.
+std::vector<std::string> programArguments(int argc, char** argv);
+
+// Whether the arguments were cut from one command line by the Windows rules, in
+// which a backslash before a closing quote keeps the quote (see
+// parseCommandLine); true on Windows.
+extern const bool kWindowsQuoting;
+
+// A Windows command line cut into arguments as the C runtime cuts it: the
+// program's name first (up to its closing quote, or to a blank), then
+// blank-separated arguments where quotes group, 2n backslashes and a quote give
+// n backslashes and open or close the quotes, 2n+1 backslashes and a quote give
+// n backslashes and a quote, and "" within quotes gives a quote. Portable.
+std::vector<std::string> splitWindowsCommandLine(std::string_view line);
 
 }  // namespace toravell

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/unicode_win32.h"
 
 namespace toravell {
 
 const char* const kLineEnd = "\r\n";
+const bool kWindowsQuoting = true;
 
 namespace {
 
@@ -15,7 +17,7 @@ namespace {
 HANDLE parentConsole() {
     static const HANDLE console =
         AttachConsole(ATTACH_PARENT_PROCESS)
-            ? CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+            ? CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                           OPEN_EXISTING, 0, nullptr)
             : INVALID_HANDLE_VALUE;
     return console;
@@ -30,26 +32,47 @@ HANDLE target(Stream stream) {
     return parentConsole();
 }
 
+// A console takes UTF-16, and older ones refuse a single write much over
+// 64 KB: the text goes in pieces of a few thousand characters, never cutting a
+// surrogate pair.
+bool writeConsole(HANDLE console, std::string_view text) {
+    const std::wstring wide = wideText(text);
+    constexpr std::size_t kPiece = 4096;
+    for (std::size_t at = 0; at < wide.size();) {
+        std::size_t length = std::min(kPiece, wide.size() - at);
+        if (at + length < wide.size() && IS_HIGH_SURROGATE(wide[at + length - 1])) --length;
+        DWORD written = 0;
+        if (!WriteConsoleW(console, wide.data() + at, static_cast<DWORD>(length), &written, nullptr) || written == 0)
+            return false;
+        at += written;
+    }
+    return true;
+}
+
 }  // namespace
 
-void writeText(Stream stream, std::string_view text) {
+bool writeText(Stream stream, std::string_view text) {
     HANDLE out = target(stream);
-    if (out == INVALID_HANDLE_VALUE || out == nullptr || text.empty()) return;
+    if (text.empty()) return true;
+    // Nowhere to write (a scheduled task): nothing was asked to be seen.
+    if (out == INVALID_HANDLE_VALUE || out == nullptr) return true;
     DWORD mode = 0;
-    if (GetConsoleMode(out, &mode)) {
-        // A console shows its own code page: hand it the text as Unicode.
-        std::wstring wide(text.size(), L'\0');
-        const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                                          static_cast<int>(wide.size()));
-        DWORD written = 0;
-        WriteConsoleW(out, wide.data(), static_cast<DWORD>(n > 0 ? n : 0), &written, nullptr);
-        return;
-    }
+    if (GetConsoleMode(out, &mode)) return writeConsole(out, text);
+    // A file or a pipe takes the UTF-8 bytes, the same text a console shows.
     while (!text.empty()) {
         DWORD written = 0;
-        if (!WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) || written == 0) return;
+        const auto piece = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1 << 20));
+        if (!WriteFile(out, text.data(), piece, &written, nullptr) || written == 0) return false;
         text.remove_prefix(written);
     }
+    return true;
+}
+
+std::vector<std::string> programArguments(int, char**) {
+    // The wide command line holds any name; argv only what the code page spells.
+    std::vector<std::string> arguments = splitWindowsCommandLine(utf8Text(GetCommandLineW()));
+    if (!arguments.empty()) arguments.erase(arguments.begin());
+    return arguments;
 }
 
 }  // namespace toravell

@@ -17,21 +17,8 @@ namespace toravell {
 
 namespace {
 
-std::wstring wideName(const std::string& text) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-    // Long absolute names (a deep custom maps folder) need the "\\?\" form.
-    if (wide.size() >= MAX_PATH - 12 && wide.size() > 2 && wide[1] == L':') {
-        for (wchar_t& c : wide)
-            if (c == L'/') c = L'\\';
-        return L"\\\\?\\" + wide;
-    }
-    return wide;
-}
-
 bool attributesOf(const std::string& name, WIN32_FILE_ATTRIBUTE_DATA& data) {
-    return GetFileAttributesExW(wideName(name).c_str(), GetFileExInfoStandard, &data) != 0;
+    return GetFileAttributesExW(longPath(name).c_str(), GetFileExInfoStandard, &data) != 0;
 }
 
 class OwnedHandle {
@@ -51,7 +38,7 @@ private:
 
 // Opens a file for reading without following a link at its name.
 HANDLE openEntry(const std::string& name) {
-    return CreateFileW(wideName(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    return CreateFileW(longPath(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }
 
@@ -91,7 +78,7 @@ bool sameTextIgnoringCase(const std::wstring& a, const std::wstring& b) {
 // shows a Unix symbolic link as an ordinary file, and deletes its target when
 // asked to delete it; only where the link leads gives it away.
 bool leadsElsewhere(const std::string& name) {
-    std::wstring wide = wideName(name);
+    std::wstring wide = longPath(name);
     const std::size_t separator = wide.find_last_of(L"\\/");
     const std::wstring folder = separator == std::wstring::npos ? L"." : wide.substr(0, separator + 1);
     const std::wstring last = separator == std::wstring::npos ? wide : wide.substr(separator + 1);
@@ -156,7 +143,7 @@ Status flushToDisk(const std::vector<std::string>& names) {
     std::vector<std::wstring> folders;
     for (const std::string& name : names) {
         if (Status s = flushToDisk(name); !s.ok) return s;
-        const std::wstring wide = wideName(name);
+        const std::wstring wide = longPath(name);
         const std::wstring folder = wide.substr(0, wide.find_last_of(L"\\/") + 1);
         if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
             folders.push_back(folder);
@@ -173,7 +160,7 @@ Status flushToDisk(const std::vector<std::string>& names) {
 void removeStaleTemporaryFiles(const std::string& folder, std::string_view tag, bool (*processIsGone)(std::uint64_t)) {
     const std::string prefix = folder == "." ? std::string() : folder;
     WIN32_FIND_DATAW entry{};
-    HANDLE search = FindFirstFileW(wideName(prefix + "toravell-*.tmp").c_str(), &entry);
+    HANDLE search = FindFirstFileW(longPath(prefix + "toravell-*.tmp").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
         const int n = WideCharToMultiByte(CP_UTF8, 0, entry.cFileName, -1, nullptr, 0, nullptr, nullptr);
@@ -184,7 +171,7 @@ void removeStaleTemporaryFiles(const std::string& folder, std::string_view tag, 
             !processIsGone(*owner))
             continue;
         // A copy killed before its attributes were cleared is read-only.
-        const std::wstring path = wideName(prefix + name);
+        const std::wstring path = longPath(prefix + name);
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileW(path.c_str());
     } while (FindNextFileW(search, &entry));
@@ -193,7 +180,7 @@ void removeStaleTemporaryFiles(const std::string& folder, std::string_view tag, 
 
 Status flushBeforeReplacing(const std::string& temporary, const std::string& destination) {
     if (!fileState(destination)) return Status::success();
-    OwnedHandle file(CreateFileW(wideName(temporary).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    OwnedHandle file(CreateFileW(longPath(temporary).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid() || !FlushFileBuffers(file.get())) return Status::failure("The new copy could not be flushed.");
     return Status::success();

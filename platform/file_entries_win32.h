@@ -10,6 +10,10 @@
 
 namespace toravell {
 
+// The name for the W functions: UTF-16, and long absolute names as "\\?\" paths
+// (defined with the rest of the file work in files_win32.cpp).
+std::wstring longPath(const std::string& path);
+
 // Removes the temporary files of ours (tagged `tag`) whose process is gone from
 // the folder ("." or a name ending in a separator), read-only ones and ones in
 // folders too deep for the A functions included.

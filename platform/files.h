@@ -143,4 +143,16 @@ std::optional<std::int64_t> modificationTime(const std::string& folder, const st
 // counts too.
 bool holdsFile(const std::string& folder, const std::string& name);
 
+// Why the folder cannot be made the working folder: "does not exist", "is not a
+// folder", or the system's reason (no permission to enter it).
+std::string folderProblem(const std::string& folder);
+
+// When the folder's own entries last changed, in modificationTime's unit;
+// nothing when there is no such folder.
+std::optional<std::int64_t> folderModificationTime(const std::string& folder);
+
+// Whether two names name one file as the system compares names: on Windows
+// without regard to letter case (in every alphabet), elsewhere byte for byte.
+bool sameFileName(std::string_view a, std::string_view b);
+
 }  // namespace toravell

@@ -580,4 +580,23 @@ bool holdsFile(const std::string& folder, const std::string& name) {
     });
 }
 
+std::string folderProblem(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return "does not exist";
+        return std::string("cannot be opened (") + std::strerror(errno) + ")";
+    }
+    if (!S_ISDIR(st.st_mode)) return "is not a folder";
+    if (::access(folder.c_str(), X_OK) != 0) return std::string("cannot be opened (") + std::strerror(errno) + ")";
+    return "cannot be opened";
+}
+
+std::optional<std::int64_t> folderModificationTime(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+bool sameFileName(std::string_view a, std::string_view b) { return a == b; }
+
 }  // namespace toravell

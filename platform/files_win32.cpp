@@ -1,6 +1,6 @@
-// Win32 file work, with the A functions and exactly the sharing the program
-// promises others: the game may write Cache.ini while we test it, but no one may
-// write a file while we read it whole.
+// Win32 file work, with the W functions on UTF-8 names and exactly the sharing
+// the program promises others: the game may write Cache.ini while we test it, but
+// no one may write a file while we read it whole.
 #include <windows.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/file_entries_win32.h"
 #include "platform/temporary_names.h"
+#include "platform/unicode_win32.h"
 #include "platform/wildcard.h"
 
 namespace toravell {
@@ -25,16 +26,7 @@ std::uint64_t thisProcessId() { return GetCurrentProcessId(); }
 
 namespace {
 
-std::string systemText(DWORD code) {
-    char* buffer = nullptr;
-    const DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-        reinterpret_cast<LPSTR>(&buffer), 0, nullptr);
-    std::string text = length ? std::string(buffer, length) : "System error " + std::to_string(code);
-    LocalFree(buffer);
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    return text;
-}
+std::string systemText(DWORD code) { return systemErrorText(code); }
 
 Status lastError() { return Status::failure(systemText(GetLastError())); }
 
@@ -63,32 +55,11 @@ DWORD sharing(ShareMode others) {
 }
 
 HANDLE openForReading(const std::string& name, ShareMode others) {
-    return CreateFileA(name.c_str(), GENERIC_READ, sharing(others), nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
+    return CreateFileW(longPath(name).c_str(), GENERIC_READ, sharing(others), nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-std::wstring widen(const std::string& text) {
-    std::wstring wide(text.size() + 1, L'\0');
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
-    wide.resize(n > 0 ? static_cast<std::size_t>(n) - 1 : 0);
-    return wide;
-}
-
-// A map's name may be as long as the file system takes, which with its folder
-// can pass MAX_PATH, the limit of the A functions: names of installed maps go to
-// the system as wide "\\?\" paths, which have no such limit. Relative and short
-// names stay as they are.
-std::wstring longPath(const std::string& path) {
-    std::wstring wide = widen(path);
-    if (wide.size() < MAX_PATH - 12 || !isAbsolutePath(path)) return wide;
-    const DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    std::wstring full(n, L'\0');
-    const DWORD written = GetFullPathNameW(wide.c_str(), n, full.data(), nullptr);
-    if (written == 0 || written >= n) return wide;
-    full.resize(written);
-    if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);  // \\server\share
-    return L"\\\\?\\" + full;
-}
+std::wstring widen(const std::string& text) { return wideText(text); }
 
 // A name like "CON.uxx" opens a device; only a file on a disk has content to take.
 bool isDiskFile(HANDLE file) { return GetFileType(file) == FILE_TYPE_DISK; }
@@ -154,6 +125,22 @@ Status moveOver(const std::string& temporary, const std::string& name) {
 
 }  // namespace
 
+// A map's name may be as long as the file system takes, and a folder as deep:
+// with its folder a name can pass MAX_PATH, so long absolute names go to the
+// system as "\\?\" paths, which have no such limit. Relative and short names
+// stay as they are.
+std::wstring longPath(const std::string& path) {
+    std::wstring wide = widen(path);
+    if (wide.size() < MAX_PATH - 12 || !isAbsolutePath(path)) return wide;
+    const DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::wstring full(n, L'\0');
+    const DWORD written = GetFullPathNameW(wide.c_str(), n, full.data(), nullptr);
+    if (written == 0 || written >= n) return wide;
+    full.resize(written);
+    if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);  // \\server\share
+    return L"\\\\?\\" + full;
+}
+
 bool isAbsolutePath(std::string_view path) {
     auto separator = [](char c) { return c == '\\' || c == '/'; };
     const bool drive = path.size() >= 3 && ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') && path[1] == ':' &&
@@ -213,7 +200,7 @@ Status replaceFile(const std::string& name, std::string_view content) {
 }
 
 Status createFolder(const std::string& path) {
-    if (!CreateDirectoryA(path.c_str(), nullptr)) return lastError();
+    if (!CreateDirectoryW(longPath(path).c_str(), nullptr)) return lastError();
     return Status::success();
 }
 
@@ -262,20 +249,21 @@ Status flushToDisk(const std::string& name) {
 
 Status deleteFile(const std::string& name) {
     if (entryKind(name) == EntryKind::Link) return Status::failure("It is a link, which is left alone.");
-    if (!DeleteFileA(name.c_str())) return lastError();
+    if (!DeleteFileW(longPath(name).c_str())) return lastError();
     return Status::success();
 }
 
 std::vector<std::string> findEntries(const std::string& pattern) {
     std::vector<std::string> found;
-    WIN32_FIND_DATAA entry{};
-    HANDLE search = FindFirstFileA(pattern.c_str(), &entry);
+    WIN32_FIND_DATAW entry{};
+    HANDLE search = FindFirstFileW(longPath(pattern).c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return found;
     do {
         // The search also matches 8.3 short names, so "*.uxx" would find "a.uxxx";
         // only long names that match count.
-        if (wildcardMatch(pattern, entry.cFileName)) found.emplace_back(entry.cFileName);
-    } while (FindNextFileA(search, &entry));
+        std::string name = utf8Text(entry.cFileName);
+        if (wildcardMatch(pattern, name)) found.push_back(std::move(name));
+    } while (FindNextFileW(search, &entry));
     FindClose(search);
     return found;
 }
@@ -291,21 +279,29 @@ std::optional<FileIdentity> fileIdentity(const std::string& name) {
 }
 
 std::string absoluteFolder(const std::string& folder) {
-    char path[MAX_PATH * 4];
-    const DWORD n = GetFullPathNameA(folder.c_str(), sizeof path, path, nullptr);
-    if (n == 0 || n >= sizeof path) return {};
-    const DWORD attributes = GetFileAttributesA(path);
+    const std::wstring wide = widen(folder);
+    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return {};
+    std::wstring path(size, L'\0');
+    const DWORD n = GetFullPathNameW(wide.c_str(), size, path.data(), nullptr);
+    if (n == 0 || n >= size) return {};
+    path.resize(n);
+    const DWORD attributes = GetFileAttributesW(longPath(utf8Text(path)).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
-    return path;
+    return utf8Text(path);
 }
 
-bool changeFolder(const std::string& folder) { return SetCurrentDirectoryA(folder.c_str()) != 0; }
+bool changeFolder(const std::string& folder) {
+    // A folder deeper than MAX_PATH is taken in its "\\?\" form where the system
+    // allows a working folder that long.
+    return SetCurrentDirectoryW(widen(folder).c_str()) != 0 || SetCurrentDirectoryW(longPath(folder).c_str()) != 0;
+}
 
 std::optional<std::int64_t> modificationTime(const std::string& folder, const std::string& name) {
     std::string path = folder;
     if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExA((path + name).c_str(), GetFileExInfoStandard, &data) ||
+    if (!GetFileAttributesExW(longPath(path + name).c_str(), GetFileExInfoStandard, &data) ||
         (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return std::nullopt;
     return static_cast<std::int64_t>((static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
@@ -316,11 +312,48 @@ bool holdsFile(const std::string& folder, const std::string& name) {
     // Names are compared without regard to case by the system itself.
     std::string path = folder;
     if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
-    const DWORD attributes = GetFileAttributesA((path + name).c_str());
+    const DWORD attributes = GetFileAttributesW(longPath(path + name).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES)
         return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
     // Held open by another program with no sharing at all: still there.
     return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+namespace {
+std::string withoutFullStop(std::string text) {
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+}  // namespace
+
+std::string folderProblem(const std::string& folder) {
+    const DWORD attributes = GetFileAttributesW(longPath(folder).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return "does not exist";
+        return "cannot be opened (" + withoutFullStop(systemText(error)) + ")";
+    }
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return "is not a folder";
+    // Asked again, for the system's reason.
+    if (!SetCurrentDirectoryW(longPath(folder).c_str()))
+        return "cannot be opened (" + withoutFullStop(systemText(GetLastError())) + ")";
+    return "cannot be opened";
+}
+
+std::optional<std::int64_t> folderModificationTime(const std::string& folder) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(longPath(folder).c_str(), GetFileExInfoStandard, &data) ||
+        !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                     data.ftLastWriteTime.dwLowDateTime);
+}
+
+bool sameFileName(std::string_view a, std::string_view b) {
+    // The file system's own rule: ordinal, case-blind, in every alphabet.
+    const std::wstring wa = widen(std::string(a)), wb = widen(std::string(b));
+    return CompareStringOrdinal(wa.data(), static_cast<int>(wa.size()), wb.data(), static_cast<int>(wb.size()), TRUE) ==
+           CSTR_EQUAL;
 }
 
 }  // namespace toravell

@@ -1,28 +1,11 @@
 #include <windows.h>
 
 #include "platform/folders.h"
+#include "platform/unicode_win32.h"
 
 namespace toravell {
 
 namespace {
-
-// Paths are UTF-8 inside the program and UTF-16 at the system's calls.
-std::wstring widen(std::string_view text) {
-    if (text.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-    return wide;
-}
-
-std::string narrow(std::wstring_view text) {
-    if (text.empty()) return {};
-    const int n =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
 
 bool endsWithIgnoringCase(std::wstring_view name, std::wstring_view suffix) {
     if (name.size() <= suffix.size()) return false;
@@ -39,8 +22,8 @@ bool endsWithIgnoringCase(std::wstring_view name, std::wstring_view suffix) {
 
 std::vector<std::string> namesEndingWith(const std::string& folder, std::string_view suffix) {
     std::vector<std::string> names;
-    const std::wstring wideSuffix = widen(suffix);
-    std::wstring pattern = widen(folder);
+    const std::wstring wideSuffix = wideText(suffix);
+    std::wstring pattern = wideText(folder);
     if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
     pattern += L'*' + wideSuffix;
     WIN32_FIND_DATAW entry{};
@@ -50,7 +33,7 @@ std::vector<std::string> namesEndingWith(const std::string& folder, std::string_
     if (search == INVALID_HANDLE_VALUE) return names;
     do {
         // The pattern also matches through short names ("x.ut3x" as X~1.UT3).
-        if (endsWithIgnoringCase(entry.cFileName, wideSuffix)) names.push_back(narrow(entry.cFileName));
+        if (endsWithIgnoringCase(entry.cFileName, wideSuffix)) names.push_back(utf8Text(entry.cFileName));
     } while (FindNextFileW(search, &entry));
     FindClose(search);
     return names;
@@ -61,7 +44,7 @@ std::string userSettingsFolder() {
     wchar_t path[32768];
     const DWORD n = GetEnvironmentVariableW(L"APPDATA", path, static_cast<DWORD>(std::size(path)));
     if (n == 0 || n >= std::size(path)) return {};
-    return narrow(std::wstring_view(path, n)) + "\\Toravell";
+    return utf8Text(std::wstring_view(path, n)) + "\\Toravell";
 }
 
 }  // namespace toravell

@@ -2,6 +2,7 @@
 // when the program is started elsewhere.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@ namespace toravell {
 // $WINEPREFIX, ~/.wine, the Proton prefixes of every Steam library, and the
 // prefixes under ~/Games. Only folders that exist, each once.
 std::vector<std::string> documentsFolders();
+
+// The folder reached from `base` through `names`, each matched without regard
+// to letter case as Windows matches it (on Windows, by the system itself);
+// nothing when one is missing.
+std::optional<std::string> findFolderIgnoringCase(const std::string& base, const std::vector<std::string>& names);
 
 // This program's own file as an absolute path; empty when the system cannot tell.
 std::string programFile();

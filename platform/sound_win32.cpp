@@ -3,6 +3,7 @@
 
 #include "platform/sound.h"
 #include "platform/system_library_win32.h"
+#include "platform/unicode_win32.h"
 
 namespace toravell {
 
@@ -11,9 +12,9 @@ namespace toravell {
 // SND_FILENAME alone: when the file cannot be found, the system's default sound
 // plays instead, which is what a user expects of a finished install.
 void playSoundAsync(const std::string& fileName) {
-    using PlaySound = BOOL(WINAPI*)(LPCSTR, HMODULE, DWORD);
-    static const auto play = libraryFunction<PlaySound>(loadSystemLibrary("winmm.dll"), "PlaySoundA");
-    if (play != nullptr) play(fileName.c_str(), nullptr, SND_FILENAME | SND_ASYNC);
+    using PlaySound = BOOL(WINAPI*)(LPCWSTR, HMODULE, DWORD);
+    static const auto play = libraryFunction<PlaySound>(loadSystemLibrary("winmm.dll"), "PlaySoundW");
+    if (play != nullptr) play(wideText(fileName).c_str(), nullptr, SND_FILENAME | SND_ASYNC);
 }
 
 }  // namespace toravell

@@ -11,12 +11,20 @@
 namespace toravell {
 
 // The system library NAME, from the system folder only: never a copy of the same
-// name planted beside the program or in the working folder. Null when missing.
+// name planted beside the program or in the working folder, and neither are the
+// libraries it loads in turn (shell32 loads shcore by name). Null when missing.
 inline HMODULE loadSystemLibrary(const char* name) {
-    char folder[MAX_PATH];
-    const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return nullptr;
-    return LoadLibraryA((std::string(folder, length) + '\\' + name).c_str());
+    std::wstring path(folder, length);
+    path += L'\\';
+    for (const char* c = name; *c != '\0'; ++c) path += static_cast<wchar_t>(*c);  // our names are ASCII
+    if (HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) return module;
+    // A Windows 7 without update KB2533623 refuses the flag: the full path
+    // still keeps a planted copy of the library itself out.
+    if (GetLastError() != ERROR_INVALID_PARAMETER) return nullptr;
+    return LoadLibraryW(path.c_str());
 }
 
 // The function NAME of MODULE as type F, or null when either is missing.

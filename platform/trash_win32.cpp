@@ -7,35 +7,11 @@
 
 #include "platform/system_library_win32.h"
 #include "platform/trash.h"
+#include "platform/unicode_win32.h"
 
 namespace toravell {
 
 namespace {
-
-std::wstring fromUtf8(const std::string& text) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-    return wide;
-}
-
-std::string reasonOf(DWORD code) {
-    wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-        reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
-    std::string text;
-    if (length != 0) {
-        const int n = WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-        text.resize(static_cast<std::size_t>(n > 0 ? n : 0));
-        if (n > 0) WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(length), text.data(), n, nullptr, nullptr);
-    } else {
-        text = "System error " + std::to_string(code);
-    }
-    LocalFree(buffer);
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    return text;
-}
 
 using FileOperation = int(WINAPI*)(SHFILEOPSTRUCTW*);
 
@@ -48,14 +24,14 @@ FileOperation fileOperation() {
 }  // namespace
 
 Status moveToTrash(const std::string& name) {
-    const std::wstring wide = fromUtf8(name);
+    const std::wstring wide = wideText(name);
     const DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     std::wstring full(n, L'\0');
     const DWORD written = n ? GetFullPathNameW(wide.c_str(), n, full.data(), nullptr) : 0;
-    if (written == 0 || written >= n) return Status::failure(reasonOf(GetLastError()));
+    if (written == 0 || written >= n) return Status::failure(systemErrorText(GetLastError()));
     full.resize(written);
     const DWORD attributes = GetFileAttributesW(full.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return Status::failure(reasonOf(GetLastError()));
+    if (attributes == INVALID_FILE_ATTRIBUTES) return Status::failure(systemErrorText(GetLastError()));
     // A link's target is not ours to recycle (Wine would act on the target).
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
         return Status::failure("Only a file goes to the trash.");

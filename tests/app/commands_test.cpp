@@ -46,6 +46,7 @@ protected:
         Outcome r;
         r.exitCode = runProgram(arguments, windowsDesktop, [&](Stream stream, std::string_view text) {
             (stream == Stream::Out ? r.out : r.err).append(text);
+            return true;
         });
         return r;
     }
@@ -74,7 +75,18 @@ TEST_F(CommandLineRuns, ListsNothingWithoutAReadableIndex) {
     const Outcome r = run({"--list"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, lines({"No maps in your Cache"}));
+    EXPECT_EQ(r.err, lines({"No maps in your Cache (" + absoluteFolder(".") + " has no Cache.ini)"}));
+}
+
+// A run outside any Cache folder says that none was found, and where it looked.
+TEST_F(CommandLineRuns, SaysWhichCacheFolderItWorkedInOrThatNoneWasFound) {
+    makeFolder("elsewhere");
+    std::filesystem::current_path(root / "elsewhere");
+    const Outcome r = run({"--list"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    const std::string start = "No maps in your Cache (no Cache folder was found: " + absoluteFolder(".") + " is not one";
+    EXPECT_EQ(r.err.rfind(start, 0), 0u) << r.err;
 }
 
 TEST_F(CommandLineRuns, WorksInTheCacheFolderItIsGiven) {
@@ -83,12 +95,18 @@ TEST_F(CommandLineRuns, WorksInTheCacheFolderItIsGiven) {
     const Outcome r = run({"--cache", root.string(), "--list"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, lines({"DM-One", "CTF-Two", "WAR-Three"}));
-    for (const std::string& notAFolder : {absolute("Cache.ini"), absolute("missing")}) {
-        SCOPED_TRACE(notAFolder);
-        const Outcome bad = run({"--list", "--cache=" + notAFolder});
+    const struct {
+        std::string folder, why;
+    } wrong[] = {
+        {absolute("Cache.ini"), "is not a folder"},
+        {absolute("missing"), "does not exist"},
+    };
+    for (const auto& w : wrong) {
+        SCOPED_TRACE(w.folder);
+        const Outcome bad = run({"--list", "--cache=" + w.folder});
         EXPECT_EQ(bad.exitCode, 2);
         EXPECT_EQ(bad.out, "");
-        EXPECT_EQ(bad.err, "toravell: " + notAFolder + " is not a folder, so it cannot be the Cache folder." + kLineEnd);
+        EXPECT_EQ(bad.err, "toravell: " + w.folder + " " + w.why + ", so it cannot be the Cache folder." + kLineEnd);
     }
 }
 
@@ -116,17 +134,19 @@ TEST_F(CommandLineRuns, InstallsEveryMapAndEmptiesTheCacheWhenAsked) {
 
 TEST_F(CommandLineRuns, ReportsEachMapThatWasNotInstalledAndKeepsTheCache) {
     std::filesystem::remove(root / "k3.uxx");
-    const Outcome r = run({"--install", "--empty", "CTF-Two", "DM-One", "DM-Nowhere"});
+    const Outcome r = run({"--install", "--empty", "CTF-Two", "DM-One", "DM-Nowhere", "Core-Thing"});
     EXPECT_EQ(r.exitCode, 1);
     const std::string maps = absolute("CustomMaps") + kFolderSeparator;
-    const Strings printed = {"Installed DM-One as " + maps + "DM-One.ut3", "Not installed CTF-Two: ",
-                             "Not installed DM-Nowhere: It is not in Cache.ini.",
-                             "Installed 1 of 3 maps. The Cache folder was kept."};
-    // In index order, then the names the index lacks; the copy's reason is the system's.
+    // Results on standard output, failures on standard error: in index order,
+    // then the names the index lacks; the copy's reason is the system's.
+    EXPECT_EQ(r.out, lines({"Installed DM-One as " + maps + "DM-One.ut3",
+                            "Installed 1 of 4 maps. The Cache folder was kept."}));
+    const Strings failures = {"Not installed CTF-Two: ", "Not installed DM-Nowhere: It is not in Cache.ini.",
+                              "Not installed Core-Thing: Its game type is not DM, WAR, CTF or VCTF."};
     std::size_t at = 0;
-    for (const std::string& line : printed) {
-        const std::size_t found = r.out.find(line, at);
-        EXPECT_NE(found, std::string::npos) << line << " in " << r.out;
+    for (const std::string& line : failures) {
+        const std::size_t found = r.err.find(line, at);
+        EXPECT_NE(found, std::string::npos) << line << " in " << r.err;
         at = found == std::string::npos ? at : found + line.size();
     }
     EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-One.ut3", "one"}}));
@@ -142,6 +162,69 @@ TEST_F(CommandLineRuns, StopsOnSettingsThatNameNoFolder) {
     EXPECT_TRUE(cacheKept());
     std::filesystem::remove(root / "quillane.zq");
     EXPECT_EQ(run({"--install-all"}).err, lines({"Cannot open file quillane.zq."}));
+    // An empty settings file gets a hint beside the list's own error.
+    write("quillane.zq", "");
+    EXPECT_EQ(run({"--install-all"}).err,
+              lines({"List index out of bounds (0)", "The settings file quillane.zq in " + absoluteFolder(".") +
+                                                         " is empty: choose the custom maps folder in Configuration > Options."}));
+}
+
+TEST_F(CommandLineRuns, CountsMapsInTheSingularAndThePlural) {
+    const struct {
+        Strings arguments;
+        std::string summary;
+    } cases[] = {
+        {{"--install", "DM-One"}, "Installed 1 of 1 map."},
+        {{"--install", "DM-Nowhere"}, "Installed 0 of 1 map."},
+        {{"--install", "DM-One", "CTF-Two"}, "Installed 2 of 2 maps."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.summary);
+        const Outcome r = run(c.arguments);
+        EXPECT_NE(r.out.find(c.summary + kLineEnd), std::string::npos) << r.out;
+    }
+}
+
+// A script must see results that never arrived: a full disk, a closed pipe.
+TEST_F(CommandLineRuns, FailsWhenItsResultsCannotBeWritten) {
+    for (const Strings& arguments : {Strings{"--list"}, Strings{"--install-all"}, Strings{"--help"}, Strings{"--version"}}) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        std::string err;
+        int writes = 0;
+        const int code = runProgram(arguments, windowsDesktop, [&](Stream stream, std::string_view text) {
+            if (stream == Stream::Err) err.append(text);
+            else ++writes;
+            return stream == Stream::Err;
+        });
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(writes, 1);  // nothing more is tried after a failed write
+        EXPECT_NE(err.find("toravell: the results could not be written to standard output."), std::string::npos) << err;
+    }
+}
+
+// A command line with anything beyond a plain --cache DIR is a script's: its
+// problems never wait in a box for a click that never comes.
+TEST_F(CommandLineRuns, ShowsNoBoxForAnythingButAPlainCacheFolder) {
+    const std::string missing = absolute("missing");
+    std::vector<Strings> cases = {{"--cache", missing, "--"}, {"--cache", missing, "--list"}};
+    if (kWindowsQuoting) {
+        // A copied folder path with its closing backslash, as Windows hands it over.
+        cases.push_back({"--cache", missing + "\" --install-all"});
+        cases.push_back({"--cache", missing + "\""});
+    }
+    for (const Strings& arguments : cases) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        const Outcome r = run(arguments);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err, "toravell: " + missing + " does not exist, so it cannot be the Cache folder." + kLineEnd);
+    }
+    if (!kWindowsQuoting) return;
+    // The copied path of an existing Cache folder just works.
+    makeFolder("elsewhere");
+    std::filesystem::current_path(root / "elsewhere");
+    const Outcome r = run({"--cache", absolute(".") + "\" --list"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, lines({"DM-One", "CTF-Two", "WAR-Three"}));
 }
 
 TEST_F(CommandLineRuns, PrintsHelpVersionAndUsage) {
@@ -149,6 +232,13 @@ TEST_F(CommandLineRuns, PrintsHelpVersionAndUsage) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("Usage: toravell [--cache DIR]", 0), 0u);
     EXPECT_NE(help.out.find(std::string("  --install NAME  install the maps of these names") + kLineEnd), std::string::npos);
+    // Every accepted form is named.
+    for (const char* form : {"-h, --help", "--cache=DIR", "  --  ", "--version", "--empty", "--list", "--install-all"}) {
+        EXPECT_NE(help.out.find(form), std::string::npos) << form;
+    }
+    // --help and --version win over whatever follows them.
+    EXPECT_EQ(run({"--help", "--version"}).out, help.out);
+    EXPECT_EQ(run({"--version", "--bogus"}).exitCode, 0);
     const Outcome version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, std::string("Toravell 1.0.0") + kLineEnd);
@@ -157,7 +247,7 @@ TEST_F(CommandLineRuns, PrintsHelpVersionAndUsage) {
     EXPECT_EQ(wrong.out, "");
     EXPECT_EQ(wrong.err,
               lines({"toravell: unknown option --bogus",
-                     "Usage: toravell [--cache DIR] [--list | --install-all [--empty] | --install [--empty] NAME...]",
+                     "Usage: toravell [--cache DIR] [--list | --install-all [--empty] | --install [--empty] [--] NAME...]",
                      "Try \"toravell --help\" for more."}));
 }
 
@@ -165,9 +255,9 @@ TEST_F(CommandLineRuns, AWindowedStartInAFolderThatIsNoneShowsWhyAndEnds) {
     EXPECT_EQ(run({"--cache", absolute("missing")}).exitCode, 2);
     ASSERT_NE(shownDesktop, nullptr);
     EXPECT_EQ(shownDesktop->boxes, std::vector<testkit::Box>{testkit::errorBox(
-                                       absolute("missing") + " is not a folder, so it cannot be the Cache folder.")});
+                                       absolute("missing") + " does not exist, so it cannot be the Cache folder.")});
     EXPECT_EQ(shownDesktop->events, Strings{"box " + absolute("missing") +
-                                            " is not a folder, so it cannot be the Cache folder."});
+                                            " does not exist, so it cannot be the Cache folder."});
     shownDesktop = nullptr;
 }
 

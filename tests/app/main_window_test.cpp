@@ -326,7 +326,7 @@ TEST_F(CacheFolderChoice, AChosenCacheFolderFillsTheListAndIsRememberedForTheNex
     // The next start from elsewhere comes back to it, before any search.
     std::filesystem::current_path(root);
     std::string listed;
-    EXPECT_EQ(runProgram({"--list"}, noDesktop, [&](Stream, std::string_view text) { listed += text; }), 0);
+    EXPECT_EQ(runProgram({"--list"}, noDesktop, [&](Stream, std::string_view text) { listed += text; return true; }), 0);
     EXPECT_EQ(listed, std::string("DM-Found") + kLineEnd);
 }
 
@@ -337,7 +337,7 @@ TEST_F(CacheFolderChoice, ARememberedFolderThatIsNoLongerACacheFolderIsPassedOve
     std::filesystem::current_path(root);  // a working folder cannot be removed everywhere
     std::filesystem::remove_all(base / "Game");
     std::string listed;
-    runProgram({"--list"}, noDesktop, [&](Stream, std::string_view text) { listed += text; });
+    runProgram({"--list"}, noDesktop, [&](Stream, std::string_view text) { listed += text; return true; });
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(root));
 }
 

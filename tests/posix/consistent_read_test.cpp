@@ -188,7 +188,7 @@ TEST_F(IndexRace, InstallAllAndEmptyLosesNothingWhileTheIndexIsRewritten) {
         write("Cache.ini", versions[0]);
         {
             IndexWriter game(root / "Cache.ini", versions, std::chrono::microseconds(run % 2 ? 1000 : 100));
-            runProgram({"--install-all", "--empty"}, nullptr, [](Stream, std::string_view) {});
+            runProgram({"--install-all", "--empty"}, nullptr, [](Stream, std::string_view) { return true; });
         }
         const auto installed = tree("CustomMaps");
         const auto trashed = testkit::trashedFiles();

@@ -125,7 +125,7 @@ protected:
 TEST_F(KilledEmptying, AKilledInstallAllWithEmptyingLosesNoMap) {
     const char* asked = std::getenv("TORAVELL_KILL_RUNS");
     const int runs = asked != nullptr && std::atoi(asked) > 0 ? std::atoi(asked) : 40;
-    const auto installAll = [] { runProgram({"--install-all", "--empty"}, nullptr, [](Stream, std::string_view) {}); };
+    const auto installAll = [] { runProgram({"--install-all", "--empty"}, nullptr, [](Stream, std::string_view) { return true; }); };
     std::map<std::string, std::string> maps;
     const auto prepare = [&](int run) {
         clear();

@@ -38,6 +38,7 @@ protected:
         Outcome r;
         r.exitCode = runProgram(arguments, noDesktop, [&](Stream stream, std::string_view text) {
             (stream == Stream::Out ? r.out : r.err).append(text);
+            return true;
         });
         return r;
     }
@@ -128,7 +129,8 @@ TEST_F(Emptying, InstallAllWithNothingListedInstallsNothingAndDeletesNothing) {
         const Outcome r = run({"--install-all", "--empty"});
         EXPECT_EQ(r.exitCode, 0) << "nothing to do is no failure";
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, std::string("No maps in your Cache") + kLineEnd);
+        // Which folder it was, for a schedule's log.
+        EXPECT_EQ(r.err.rfind("No maps in your Cache (" + std::filesystem::current_path().string(), 0), 0u) << r.err;
         EXPECT_EQ(tree(), before);
     }
     EXPECT_EQ(run({"--list"}).exitCode, 1);
@@ -177,7 +179,7 @@ TEST_F(Emptying, AListedMapWhoseCacheFileIsGoneIsSkippedAndDoesNotBlockEmptying)
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     const std::string maps = absolute("CustomMaps") + kFolderSeparator;
     EXPECT_EQ(r.out, "Installed DM-A as " + maps + "DM-A.ut3" + kLineEnd + "Skipped DM-Gone: Its cache file is gone." +
-                         kLineEnd + "Installed 1 of 1 maps. Skipped 1 whose cache files are gone. The Cache folder was emptied." +
+                         kLineEnd + "Installed 1 of 1 map. Skipped 1 map whose cache file is gone. The Cache folder was emptied." +
                          kLineEnd);
     EXPECT_FALSE(exists("a.uxx") || exists("Cache.ini"));
     // The next scheduled run finds nothing to do, and says so without failing.

@@ -64,7 +64,7 @@ TEST_F(MovedDocuments, StartsInTheGamesCacheFolderThere) {
     EXPECT_EQ(findGameCacheFolder(), cache.string());
     std::string out;
     const int code = runProgram({"--list"}, []() -> Desktop& { throw std::logic_error("no window wanted"); },
-                                [&](Stream, std::string_view text) { out.append(text); });
+                                [&](Stream, std::string_view text) { out.append(text); return true; });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(out, "DM-InDocuments\r\n");
     EXPECT_TRUE(fs::equivalent(fs::current_path(), cache));

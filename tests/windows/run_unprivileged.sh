@@ -17,7 +17,7 @@ id "$user" >/dev/null 2>&1 || useradd --create-home --shell /bin/bash "$user"
 home=$(getent passwd "$user" | cut -d: -f6)
 prefix="$home/wineprefix"
 as_user() {
-  runuser -u "$user" -- env -i HOME="$home" PATH="$PATH" WINEPREFIX="$prefix" WINEDEBUG=-all \
+  runuser -u "$user" -- env -i HOME="$home" PATH="$PATH" WINEPREFIX="$prefix" WINEDEBUG=-all LC_ALL=C.UTF-8 \
     WINEDLLOVERRIDES="mscoree,mshtml=" "$@"
 }
 
