@@ -1,5 +1,6 @@
 #include "config/tform2.h"
 
+#include "catalogue/cache_folder.h"
 #include "config/settings_file.h"
 #include "forms/error.h"
 #include "platform/files.h"
@@ -92,6 +93,11 @@ void TForm2::BitBtn1Click() {
     if (!isAbsolutePath(Edit1.text))
         throw Error("The custom maps folder was not saved: \"" + Edit1.text +
                     "\" is not a full folder path. Click Change and select the Custom Maps folder.");
+    // The settings live in the Cache folder: outside one (started from the menu
+    // with no Cache folder found) they would land in any folder and be lost.
+    if (!isCacheFolder("."))
+        throw Error("The custom maps folder was not saved: the game's Cache folder, where it is kept, is not "
+                    "known yet. Choose it with Configuration > Cache folder..., then save again.");
     // A failed save keeps the old file and the program, so the user can try again.
     const Status saved = WriteCustomMapsFolder(Edit1.text);
     if (!saved.ok) throw Error("The custom maps folder was not saved: " + saved.reason);

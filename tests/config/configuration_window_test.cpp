@@ -196,5 +196,34 @@ TEST_F(ConfigurationWindow, TheFolderFieldTakesNoTyping) {
     EXPECT_FALSE(user().canType(form2().Edit1));
 }
 
+// Started from the menu with no Cache folder found, the working folder is any
+// folder (the home folder): the settings file must not land there.
+class ConfigurationOutsideACacheFolder : public testkit::ProgramTest {
+protected:
+    ConfigurationOutsideACacheFolder() : ProgramTest("Home") {}
+};
+
+TEST_F(ConfigurationOutsideACacheFolder, SaveRefusesAndPointsToTheCacheFolderItem) {
+    const std::string folder = absolute("CustomMaps");
+    makeFolder("CustomMaps");
+    const auto before = tree();
+    start();
+    boxes().clear();
+    program().desktop.folderAnswers.push_back(folder);
+    program().desktop.modalScript.push_back([&](Form& form) {
+        auto& options = dynamic_cast<TForm2&>(form);
+        user().click(options.Button1);
+        user().click(options.BitBtn1);
+        EXPECT_EQ(options.modalResult, ModalResult::None);
+        user().click(options.BitBtn2);
+    });
+    user().choose(form1().Options1);
+    EXPECT_EQ(boxes(), Boxes{errorBox("The custom maps folder was not saved: the game's Cache folder, where it is "
+                                      "kept, is not known yet. Choose it with Configuration > Cache folder..., then "
+                                      "save again.")});
+    EXPECT_EQ(tree(), before);
+    EXPECT_FALSE(program().app.terminated());
+}
+
 }  // namespace
 }  // namespace toravell
