@@ -70,7 +70,7 @@ LoadedPicture* find(const std::string& id) {
     for (const PictureResource& p : kPictures) {
         if (id != p.id) continue;
         LoadedPicture picture;
-        picture.normal = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(p.resource),
+        picture.normal = static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(p.resource),
                                                          IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
         if (picture.normal == nullptr) return nullptr;
         return &pictures.emplace(id, picture).first->second;
@@ -118,7 +118,7 @@ void drawPicture(HDC dc, HBITMAP picture, const RECT& box, POINT offset, const M
 
 HICON applicationIcon(int size) {
     return static_cast<HICON>(
-        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_TORAVELL), IMAGE_ICON, size, size, LR_SHARED));
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_TORAVELL), IMAGE_ICON, size, size, LR_SHARED));
 }
 
 }  // namespace toravell
