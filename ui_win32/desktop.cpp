@@ -184,7 +184,7 @@ std::optional<std::string> Win32Desktop::browseForFolder(const FolderBrowserArgs
 void Win32Desktop::setBusy(bool busy) {
     busy_ = busy;
     if (busy) {
-        SetCursor(LoadCursor(nullptr, IDC_WAIT));
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     } else {
         // Moving the pointer onto itself makes the window under it set its cursor again.
         POINT p{};

@@ -34,7 +34,7 @@ void registerWindowClass(WNDPROC proc) {
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = proc;
     wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     wc.hIcon = applicationIcon(GetSystemMetrics(SM_CXICON));
     wc.hIconSm = applicationIcon(GetSystemMetrics(SM_CXSMICON));
@@ -486,7 +486,7 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SETCURSOR:
             if (desktop_.busy()) {
-                SetCursor(LoadCursor(nullptr, IDC_WAIT));
+                SetCursor(LoadCursorW(nullptr, IDC_WAIT));
                 return TRUE;
             }
             break;

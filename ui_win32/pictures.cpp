@@ -32,7 +32,7 @@ std::map<std::string, LoadedPicture>& loaded() {
 // A top-down 32-bit copy of the bitmap's pixels, for making the greyed picture.
 HBITMAP greyedCopy(HBITMAP source) {
     BITMAP bm{};
-    GetObject(source, sizeof bm, &bm);
+    GetObjectW(source, sizeof bm, &bm);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = bm.bmWidth;
@@ -95,7 +95,7 @@ HBITMAP disabledPictureBitmap(const std::string& id) {
 void drawPicture(HDC dc, HBITMAP picture, const RECT& box, POINT offset, const Metrics& m) {
     if (picture == nullptr) return;
     BITMAP bm{};
-    GetObject(picture, sizeof bm, &bm);
+    GetObjectW(picture, sizeof bm, &bm);
     const int width = m.px(bm.bmWidth);
     const int height = m.px(bm.bmHeight);
     // Centred as a picture button centres its glyph; a picture wider than the
