@@ -2,7 +2,8 @@
 # Names outside the ANSI code page on the Windows build under Wine (code page
 # 1252): Cache.ini's UTF-8 map names show whole in the list, read back in UTF-16
 # (and drawn, see the screenshot); a name the list cuts shows whole in its
-# tooltip; a long UTF-8 folder in the settings shows its end in the folder field.
+# tooltip; a long UTF-8 folder in the settings shows its end in the folder field
+# and whole in its tooltip.
 # Usage: win32_unicode_names.sh TORAVELL_EXE BUILD_DIR PROBE_EXE
 source "$(dirname "$0")/win32_lib.sh"
 # Wine hands non-ASCII text to and from Unix intact only in a UTF-8 locale.
@@ -42,6 +43,12 @@ case $field in
   *) fail "the folder field shows [$field], not the end of $FOLDER" ;;
 esac
 screenshot "$CONFIG" "$BUILD/screenshot-win32-unicode-folder-field.png"
+# Its tooltip: the whole folder.
+read -r l t r b < <(control_rect "$CONFIG" "$CONFIG_FOLDER_FIELD")
+xdotool mousemove $((l + 50)) $(((t + b) / 2)); sleep 0.2; xdotool mousemove $((l + 52)) $(((t + b) / 2))
+tip=$(probe tooltip 5) || fail "no tooltip on the folder field"
+expect_eq "the folder field's tooltip" "$tip" "$FOLDER"
+xdotool mousemove 5 5
 key Escape
 wait_gone "$CONFIG"
 click_control "$MAIN" "$CLOSE_BUTTON"
