@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/system_library_win32.h"
+#include "platform/unicode_win32.h"
 #include "ui_win32/desktop.h"
 
 namespace toravell {
@@ -19,7 +20,7 @@ LRESULT CALLBACK centreOnActivation(int code, WPARAM wParam, LPARAM lParam) {
         RECT r{};
         GetWindowRect(box, &r);
         RECT work{};
-        SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
         const int x = work.left + (work.right - work.left - (r.right - r.left)) / 2;
         const int y = work.top + (work.bottom - work.top - (r.bottom - r.top)) / 2;
         SetWindowPos(box, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -51,23 +52,6 @@ const ShellBrowser& shellBrowser() {
     return shell;
 }
 
-std::wstring widen(const std::string& text) {
-    if (text.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-    return wide;
-}
-
-std::string narrow(const wchar_t* text) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 1) return {};
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
-    out.resize(static_cast<std::size_t>(n) - 1);
-    return out;
-}
-
 // Opens the browser at the folder asked for, shown and selected.
 int CALLBACK startAt(HWND browser, UINT message, LPARAM, LPARAM folder) {
     if (message == BFFM_INITIALIZED && folder != 0) {
@@ -85,8 +69,8 @@ void showMessageBox(const MessageBoxArgs& args) {
     UINT type = MB_OK | MB_TASKMODAL | MB_SETFOREGROUND;
     if (args.icon == BoxIcon::Error) type |= MB_ICONERROR;
     if (args.icon == BoxIcon::Information) type |= MB_ICONINFORMATION;
-    centringHook = SetWindowsHookExA(WH_CBT, &centreOnActivation, nullptr, GetCurrentThreadId());
-    MessageBoxA(nullptr, args.text.c_str(), args.caption.c_str(), type);
+    centringHook = SetWindowsHookExW(WH_CBT, &centreOnActivation, nullptr, GetCurrentThreadId());
+    MessageBoxW(nullptr, wideText(args.text).c_str(), wideText(args.caption).c_str(), type);
     if (centringHook != nullptr) {
         UnhookWindowsHookEx(centringHook);
         centringHook = nullptr;
@@ -97,9 +81,9 @@ std::optional<std::string> showFolderBrowser(const FolderBrowserArgs& args, HWND
     const ShellBrowser& shell = shellBrowser();
     if (shell.browse == nullptr || shell.pathOf == nullptr || shell.free == nullptr) return std::nullopt;
     wchar_t name[MAX_PATH] = {};
-    const std::wstring prompt = widen(args.prompt);
+    const std::wstring prompt = wideText(args.prompt);
     // Opened at the start folder only when it is one: else at the desktop, at the top.
-    std::wstring start = widen(args.startFolder);
+    std::wstring start = wideText(args.startFolder);
     const DWORD attributes = start.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(start.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) start.clear();
     BROWSEINFOW info{};
@@ -124,7 +108,7 @@ std::optional<std::string> showFolderBrowser(const FolderBrowserArgs& args, HWND
     std::optional<std::string> folder;
     if (picked != nullptr) {
         wchar_t path[MAX_PATH] = {};
-        if (shell.pathOf(picked, path)) folder = narrow(path);  // a drive's root keeps its backslash: "C:\"
+        if (shell.pathOf(picked, path)) folder = utf8Text(path);  // a drive's root keeps its backslash: "C:\"
         shell.free(picked);
     }
     return folder;

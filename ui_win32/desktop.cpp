@@ -95,10 +95,10 @@ void Win32Desktop::dispatch(MSG& msg) {
     if (FormWindow* form = windowOf(msg.hwnd != nullptr ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr)) {
         if (form->navigate(msg)) return;
         // The dialog manager gives Enter, Space and mnemonics their usual meaning.
-        if (IsDialogMessageA(form->hwnd(), &msg)) return;
+        if (IsDialogMessageW(form->hwnd(), &msg)) return;
     }
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
 }
 
 void Win32Desktop::runLoop(Application& app) {
@@ -116,7 +116,7 @@ void Win32Desktop::runLoop(Application& app) {
     if (HWND main = mainWindow()) SetForegroundWindow(main);
     MSG msg;
     while (!app.terminated()) {
-        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0 || got == -1) break;
         dispatch(msg);
     }
@@ -138,7 +138,7 @@ void Win32Desktop::runModal(Form& form) {
 
     MSG msg;
     while (form.modalResult == ModalResult::None && !app.terminated()) {
-        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0) {
             PostQuitMessage(static_cast<int>(msg.wParam));  // for the outer loop
             break;
@@ -184,7 +184,7 @@ std::optional<std::string> Win32Desktop::browseForFolder(const FolderBrowserArgs
 void Win32Desktop::setBusy(bool busy) {
     busy_ = busy;
     if (busy) {
-        SetCursor(LoadCursor(nullptr, IDC_WAIT));
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     } else {
         // Moving the pointer onto itself makes the window under it set its cursor again.
         POINT p{};

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/unicode_win32.h"
 #include "ui_win32/pictures.h"
 
 namespace toravell {
@@ -103,14 +104,15 @@ RECT drawLine(HDC dc, HFONT font, const std::string& text, const RECT& r, COLORR
     if (room <= 0 || height <= 0 || text.empty()) return {r.left, r.top, r.left, r.bottom};
     const UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_NOCLIP;
     HGDIOBJ oldFont = SelectObject(dc, font);
+    const std::wstring wide = wideText(text);
     SIZE size{};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
     if (size.cx <= room) {
         const int left = align == Align::Left ? r.left : r.left + (room - size.cx) / 2;
         RECT line{left, r.top, left + size.cx, r.bottom};
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, ink);
-        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &line, format);
+        DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &line, format);
         SelectObject(dc, oldFont);
         return {left, r.top, left + size.cx, r.bottom};
     }
@@ -125,7 +127,7 @@ RECT drawLine(HDC dc, HFONT font, const std::string& text, const RECT& r, COLORR
     SelectObject(full.dc(), font);
     SetBkMode(full.dc(), TRANSPARENT);
     SetTextColor(full.dc(), RGB(0, 0, 0));
-    DrawTextA(full.dc(), text.c_str(), static_cast<int>(text.size()), &all, format);
+    DrawTextW(full.dc(), wide.c_str(), static_cast<int>(wide.size()), &all, format);
     GdiFlush();
     toCoverage(full);
 

@@ -9,6 +9,7 @@
 
 #include "forms/application.h"
 #include "forms/mnemonics.h"
+#include "platform/unicode_win32.h"
 #include "ui_win32/desktop.h"
 #include "ui_win32/drawing.h"
 #include "ui_win32/lists.h"
@@ -18,7 +19,7 @@ namespace toravell {
 
 namespace {
 
-constexpr const char* kWindowClass = "ToravellForm";
+constexpr const wchar_t* kWindowClass = L"ToravellForm";
 constexpr int kFirstControlId = 100;  // above IDOK and IDCANCEL, which the dialog manager sends
 constexpr UINT kFirstMenuId = 1000;
 // A click on a tick list, posted so its handler runs once the list has let go of the mouse.
@@ -29,16 +30,16 @@ constexpr UINT_PTR kTooltipTimer = 1;
 void registerWindowClass(WNDPROC proc) {
     static bool registered = false;
     if (registered) return;
-    WNDCLASSEXA wc{};
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = proc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     wc.hIcon = applicationIcon(GetSystemMetrics(SM_CXICON));
     wc.hIconSm = applicationIcon(GetSystemMetrics(SM_CXSMICON));
     wc.lpszClassName = kWindowClass;
-    RegisterClassExA(&wc);
+    RegisterClassExW(&wc);
     registered = true;
 }
 
@@ -104,8 +105,8 @@ FormWindow::FormWindow(Form& form, Win32Desktop& desktop, HWND owner, const Metr
     AdjustWindowRectEx(&frame, style, menu_ != nullptr, 0);
     outerSize_ = {frame.right - frame.left, frame.bottom - frame.top};
     caption_ = form.caption;
-    hwnd_ = CreateWindowExA(0, kWindowClass, caption_.c_str(), style, m.px(form.left), m.px(form.top), outerSize_.cx,
-                            outerSize_.cy, owner, menu_, GetModuleHandleA(nullptr), this);
+    hwnd_ = CreateWindowExW(0, kWindowClass, wideText(caption_).c_str(), style, m.px(form.left), m.px(form.top),
+                            outerSize_.cx, outerSize_.cy, owner, menu_, GetModuleHandleW(nullptr), this);
     // No icons of the window's own: the title bar, the task bar and Alt+Tab fall
     // back on the class's, and setting them again costs the start-up a second
     // conversion of each for the window manager.
@@ -140,7 +141,7 @@ FormWindow::~FormWindow() {
     if (hwnd_ == nullptr) return;
     // The form may be gone by now: nothing of the model is touched while the
     // window goes away.
-    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     for (const auto& w : widgets_)
         if (isList(w->model) && w->hwnd != nullptr)
             RemoveWindowSubclass(w->hwnd, &FormWindow::listProc, static_cast<UINT_PTR>(w->id));
@@ -153,14 +154,14 @@ void FormWindow::buildMenu(HMENU menu, std::vector<MenuItem>& items) {
         MenuItem& item = items[position];
         const std::string text = menu == menu_ ? barTexts[position] : menuText(item.caption);
         if (item.caption == "-") {
-            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         } else if (!item.items.empty()) {
             HMENU popup = CreatePopupMenu();
             buildMenu(popup, item.items);
-            AppendMenuA(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), text.c_str());
+            AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), wideText(text).c_str());
         } else {
             const UINT id = kFirstMenuId + static_cast<UINT>(menuEntries_.size());
-            AppendMenuA(menu, MF_STRING, id, text.c_str());
+            AppendMenuW(menu, MF_STRING, id, wideText(text).c_str());
         }
         menuEntries_.push_back({&item, menu, position, text});
     }
@@ -181,11 +182,12 @@ void FormWindow::syncMenu() {
     for (std::size_t k = 0; k < menuEntries_.size(); ++k) {
         MenuEntry& e = menuEntries_[k];
         if (texts[k] == e.text || e.item->caption == "-") continue;
-        MENUITEMINFOA info{};
+        std::wstring wide = wideText(texts[k]);
+        MENUITEMINFOW info{};
         info.cbSize = sizeof info;
         info.fMask = MIIM_STRING;
-        info.dwTypeData = const_cast<char*>(texts[k].c_str());
-        SetMenuItemInfoA(e.menu, e.position, TRUE, &info);
+        info.dwTypeData = wide.data();
+        SetMenuItemInfoW(e.menu, e.position, TRUE, &info);
         e.text = texts[k];
         changed = true;
     }
@@ -194,25 +196,25 @@ void FormWindow::syncMenu() {
 
 void FormWindow::makeTooltip() {
     if (tooltip_ != nullptr) return;
-    tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
+                               GetModuleHandleW(nullptr), nullptr);
     // Long texts (a map's whole name) on one line, as wide as they are.
-    SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, 32767);
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 32767);
 }
 
 void FormWindow::addRowTips(Widget& w) {
     makeTooltip();
     // One tool over the whole list; its text, asked for when it shows, is the
     // name under the mouse when the list cuts it, else none.
-    TTTOOLINFOA tool{};
+    TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_SUBCLASS | TTF_TRANSPARENT;
     tool.hwnd = w.hwnd;
     tool.uId = 1;
-    tool.lpszText = LPSTR_TEXTCALLBACKA;
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
     GetClientRect(w.hwnd, &tool.rect);
-    SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void FormWindow::syncTooltips() {
@@ -221,12 +223,13 @@ void FormWindow::syncTooltips() {
         const std::string& hint = w.model.hint;
         if (hint == hints_[k] || w.hwnd == nullptr) continue;
         makeTooltip();
-        TTTOOLINFOA tool{};
+        std::wstring wideHint = wideText(hint);
+        TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
         tool.hwnd = hwnd_;
         tool.uId = reinterpret_cast<UINT_PTR>(w.hwnd);
-        tool.lpszText = const_cast<char*>(hint.c_str());
+        tool.lpszText = wideHint.data();
         if (w.model.kind == ControlKind::Edit) {
             // A disabled control takes no mouse: the form's window gets it over
             // the edit's place, and shows the tip there (the folder field's whole path).
@@ -235,8 +238,8 @@ void FormWindow::syncTooltips() {
             tool.rect = placeOnForm(w.model, metrics_);
         }
         // A control without a hint has no tool at all, so no empty tip ever shows.
-        if (!hints_[k].empty()) SendMessageA(tooltip_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-        if (!hint.empty()) SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        if (!hints_[k].empty()) SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        if (!hint.empty()) SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
         hints_[k] = hint;
     }
 }
@@ -244,7 +247,7 @@ void FormWindow::syncTooltips() {
 void FormWindow::sync() {
     if (hwnd_ == nullptr) return;
     if (form_.caption != caption_) {
-        SetWindowTextA(hwnd_, form_.caption.c_str());
+        SetWindowTextW(hwnd_, wideText(form_.caption).c_str());
         caption_ = form_.caption;
     }
     syncMenu();
@@ -298,7 +301,7 @@ void FormWindow::focus(Widget* w) {
     }
     SetFocus(w->hwnd);
     // Entering an edit box by keyboard selects its text, as in a dialog.
-    if (w->model.kind == ControlKind::Edit) SendMessageA(w->hwnd, EM_SETSEL, 0, -1);
+    if (w->model.kind == ControlKind::Edit) SendMessageW(w->hwnd, EM_SETSEL, 0, -1);
 }
 
 bool FormWindow::navigate(const MSG& msg) {
@@ -311,7 +314,7 @@ bool FormWindow::navigate(const MSG& msg) {
     if (!tab) {
         // Lists, edit boxes and the rich text use the arrows themselves.
         if (current == nullptr) return false;
-        const LRESULT code = SendMessageA(focused, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
+        const LRESULT code = SendMessageW(focused, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
         if ((code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS)) != 0) return false;
     }
     const bool forward = tab ? GetKeyState(VK_SHIFT) >= 0 : (msg.wParam == VK_RIGHT || msg.wParam == VK_DOWN);
@@ -326,7 +329,7 @@ bool FormWindow::navigate(const MSG& msg) {
         next = ((at - chain.begin()) + (forward ? 1 : n - 1)) % n;
     }
     // The keyboard is in use: show focus rectangles from now on.
-    SendMessageA(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     focus(chain[static_cast<std::size_t>(next)]);
     return true;
 }
@@ -364,7 +367,7 @@ void FormWindow::command(WPARAM wParam, LPARAM lParam) {
         // Enter, from the dialog manager: it presses the focused push button.
         Widget* w = widgetOf(GetFocus());
         if (w != nullptr && (w->model.kind == ControlKind::Button || w->model.kind == ControlKind::BitBtn))
-            SendMessageA(w->hwnd, BM_CLICK, 0, 0);
+            SendMessageW(w->hwnd, BM_CLICK, 0, 0);
         return;
     }
     if (lParam == 0 && code == 0 && static_cast<UINT>(id) >= kFirstMenuId) {
@@ -398,13 +401,13 @@ void FormWindow::command(WPARAM wParam, LPARAM lParam) {
             // A read-only edit shows what the program set, maybe cut to fit: nothing to read back.
             if (code == EN_CHANGE && !static_cast<Edit&>(c).readOnly) {
                 // What the user typed is the edit's text from now on.
-                const int length = GetWindowTextLengthA(w->hwnd);
-                std::string text(static_cast<std::size_t>(length) + 1, '\0');
-                GetWindowTextA(w->hwnd, text.data(), length + 1);
-                text.resize(static_cast<std::size_t>(length));
-                if (text != w->text) {
-                    w->text = text;
-                    static_cast<Edit&>(c).text = text;
+                const int length = GetWindowTextLengthW(w->hwnd);
+                std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
+                wide.resize(static_cast<std::size_t>(GetWindowTextW(w->hwnd, wide.data(), length + 1)));
+                // Compared in UTF-16: text the program set in another code page keeps its bytes.
+                if (wide != wideText(w->text)) {
+                    w->text = utf8Text(wide);
+                    static_cast<Edit&>(c).text = w->text;
                 }
             }
             break;
@@ -417,13 +420,13 @@ void FormWindow::command(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK FormWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
         auto* self = static_cast<FormWindow*>(create->lpCreateParams);
         self->hwnd_ = hwnd;
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
-    auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (self == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
+    auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
     return self->handle(message, wParam, lParam);
 }
 
@@ -483,7 +486,7 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SETCURSOR:
             if (desktop_.busy()) {
-                SetCursor(LoadCursor(nullptr, IDC_WAIT));
+                SetCursor(LoadCursorW(nullptr, IDC_WAIT));
                 return TRUE;
             }
             break;
@@ -504,7 +507,7 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             break;
     }
-    return DefWindowProcA(hwnd_, message, wParam, lParam);
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
 LRESULT CALLBACK FormWindow::listProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
@@ -527,7 +530,7 @@ LRESULT CALLBACK FormWindow::listProc(HWND hwnd, UINT message, WPARAM wParam, LP
             const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
             if (self->pressedList_ == static_cast<int>(id)) {
                 self->pressedList_ = 0;
-                PostMessageA(self->hwnd_, kTickListClicked, id, 0);
+                PostMessageW(self->hwnd_, kTickListClicked, id, 0);
             }
             return result;
         }
@@ -554,33 +557,27 @@ LRESULT CALLBACK FormWindow::listProc(HWND hwnd, UINT message, WPARAM wParam, LP
             if (row != self->tipRow_ && self->tooltip_ != nullptr) {
                 // Another row: the tip is asked for anew.
                 self->tipRow_ = row;
-                SendMessageA(self->tooltip_, TTM_POP, 0, 0);
-                TTTOOLINFOA tool{};
+                SendMessageW(self->tooltip_, TTM_POP, 0, 0);
+                TTTOOLINFOW tool{};
                 tool.cbSize = sizeof tool;
                 tool.hwnd = hwnd;
                 tool.uId = 1;
                 GetClientRect(hwnd, &tool.rect);
-                SendMessageA(self->tooltip_, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
-                SendMessageA(self->tooltip_, TTM_UPDATE, 0, 0);
+                SendMessageW(self->tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+                SendMessageW(self->tooltip_, TTM_UPDATE, 0, 0);
             }
             break;
         }
         case WM_NOTIFY: {
             auto* head = reinterpret_cast<NMHDR*>(lParam);
             if (head->hwndFrom != self->tooltip_) break;
-            if (head->code == TTN_GETDISPINFOA || head->code == TTN_GETDISPINFOW) {
+            // Its tool was added in UTF-16, so the tooltip asks in UTF-16.
+            if (head->code == TTN_GETDISPINFOW) {
                 DWORD at = GetMessagePos();
                 POINT p{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
                 ScreenToClient(hwnd, &p);
-                self->tipText_ = cutRowText(*w, hwnd, rowAt(hwnd, p.y), self->metrics_);
-                if (head->code == TTN_GETDISPINFOA) {
-                    reinterpret_cast<NMTTDISPINFOA*>(lParam)->lpszText = const_cast<char*>(self->tipText_.c_str());
-                } else {
-                    const int n = MultiByteToWideChar(CP_ACP, 0, self->tipText_.c_str(), -1, nullptr, 0);
-                    self->tipWide_.assign(static_cast<std::size_t>(n > 0 ? n : 1), L'\0');
-                    MultiByteToWideChar(CP_ACP, 0, self->tipText_.c_str(), -1, self->tipWide_.data(), n);
-                    reinterpret_cast<NMTTDISPINFOW*>(lParam)->lpszText = self->tipWide_.data();
-                }
+                self->tipText_ = wideText(cutRowText(*w, hwnd, rowAt(hwnd, p.y), self->metrics_));
+                reinterpret_cast<NMTTDISPINFOW*>(lParam)->lpszText = self->tipText_.data();
                 return 0;
             }
             break;
@@ -588,8 +585,8 @@ LRESULT CALLBACK FormWindow::listProc(HWND hwnd, UINT message, WPARAM wParam, LP
         case WM_CHAR:
             if (wParam < 0x20 && wParam != ' ' && GetKeyState(VK_CONTROL) < 0) return 0;  // Ctrl+letter: no search
             if (wParam == ' ') {
-                userTick(*w, static_cast<int>(SendMessageA(hwnd, LB_GETCARETINDEX, 0, 0)));
-                PostMessageA(self->hwnd_, kTickListClicked, id, 0);
+                userTick(*w, static_cast<int>(SendMessageW(hwnd, LB_GETCARETINDEX, 0, 0)));
+                PostMessageW(self->hwnd_, kTickListClicked, id, 0);
                 return 0;
             }
             break;
@@ -606,8 +603,8 @@ void FormWindow::showContextMenu(Widget& w, LPARAM at) {
     if (at == -1) {
         // From the keyboard: below the current row, or at the list's corner.
         RECT r{};
-        const LRESULT caret = SendMessageA(w.hwnd, LB_GETCARETINDEX, 0, 0);
-        if (caret == LB_ERR || SendMessageA(w.hwnd, LB_GETITEMRECT, static_cast<WPARAM>(caret),
+        const LRESULT caret = SendMessageW(w.hwnd, LB_GETCARETINDEX, 0, 0);
+        if (caret == LB_ERR || SendMessageW(w.hwnd, LB_GETITEMRECT, static_cast<WPARAM>(caret),
                                             reinterpret_cast<LPARAM>(&r)) == LB_ERR)
             GetClientRect(w.hwnd, &r);
         p = {r.left + metrics_.px(20), r.bottom};
@@ -617,7 +614,7 @@ void FormWindow::showContextMenu(Widget& w, LPARAM at) {
     for (UINT k = 0; k < items.size(); ++k) {
         std::string text = menuText(items[k].caption);
         if (!items[k].shortcut.empty()) text += "\t" + items[k].shortcut;
-        AppendMenuA(popup, MF_STRING, k + 1, text.c_str());
+        AppendMenuW(popup, MF_STRING, k + 1, wideText(text).c_str());
     }
     const UINT chosen =
         static_cast<UINT>(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, p.x, p.y, 0, hwnd_, nullptr));

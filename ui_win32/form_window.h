@@ -92,8 +92,7 @@ private:
     std::uint64_t focusRevision_ = 0;
     std::vector<HWND> rowTipLists_;  // the lists with their row tips made
     int tipRow_ = -1;        // the row under the mouse, whose tip shows
-    std::string tipText_;    // what the tooltip points to
-    std::wstring tipWide_;
+    std::wstring tipText_;   // what the tooltip points to
 };
 
 }  // namespace toravell

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/unicode_win32.h"
 #include "ui_win32/drawing.h"
 
 namespace toravell {
@@ -23,7 +24,7 @@ std::optional<std::string_view> itemText(const Control& c, std::size_t k) {
 
 void redrawRow(HWND list, int k) {
     RECT r{};
-    if (SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(&r)) != LB_ERR)
+    if (SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(&r)) != LB_ERR)
         InvalidateRect(list, &r, FALSE);
 }
 
@@ -37,12 +38,12 @@ DWORD listStyle() { return LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXE
 void prepareList(Widget& w, const Metrics& m) {
     const int itemHeight = w.model.kind == ControlKind::ListBox ? static_cast<const ListBox&>(w.model).itemHeight
                                                                 : static_cast<const CheckListBox&>(w.model).itemHeight;
-    SendMessageA(w.hwnd, LB_SETITEMHEIGHT, 0, m.px(itemHeight));
+    SendMessageW(w.hwnd, LB_SETITEMHEIGHT, 0, m.px(itemHeight));
     // A no-data list is made without LBS_HASSTRINGS, but it answers LB_GETTEXT
     // from the model (answerFromModel); declared now, the style lets the system
     // carry those texts to other programs (screen readers, test probes), which it
     // does only for a list that says it holds strings.
-    SetWindowLongPtrA(w.hwnd, GWL_STYLE, GetWindowLongPtrA(w.hwnd, GWL_STYLE) | LBS_HASSTRINGS);
+    SetWindowLongPtrW(w.hwnd, GWL_STYLE, GetWindowLongPtrW(w.hwnd, GWL_STYLE) | LBS_HASSTRINGS);
 }
 
 void syncList(Widget& w) {
@@ -53,8 +54,8 @@ void syncList(Widget& w) {
                                          : static_cast<const ListBox&>(c).revision();
     const std::uint64_t tickRevision = ticks ? static_cast<const CheckListBox&>(c).tickRevision() : 0;
     if (!w.listed || revision != w.revision) {
-        SendMessageA(w.hwnd, LB_RESETCONTENT, 0, 0);
-        SendMessageA(w.hwnd, LB_SETCOUNT, itemCount(c), 0);
+        SendMessageW(w.hwnd, LB_RESETCONTENT, 0, 0);
+        SendMessageW(w.hwnd, LB_SETCOUNT, itemCount(c), 0);
         InvalidateRect(w.hwnd, nullptr, TRUE);
     } else if (tickRevision != w.tickRevision) {
         // Which tick changed is not known; only the rows shown are drawn again.
@@ -96,8 +97,8 @@ void drawListItem(const Widget& w, const DRAWITEMSTRUCT& d, const Metrics& m) {
                                                           : COLOR_WINDOWTEXT));
         RECT textRect = textArea;
         textRect.left += m.px(2);
-        DrawTextA(dc, text->data(), static_cast<int>(text->size()), &textRect,
-                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        const std::wstring wide = wideText(*text);
+        DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         SelectObject(dc, oldFont);
     }
     if ((d.itemState & ODS_FOCUS) != 0 && (d.itemState & ODS_NOFOCUSRECT) == 0) DrawFocusRect(dc, &textArea);
@@ -113,15 +114,15 @@ bool answerFromModel(const Widget& w, UINT message, WPARAM wParam, LPARAM lParam
                 result = LB_ERR;
                 return true;
             }
-            // In UTF-16: the list is subclassed through the common controls, which
-            // are Unicode, so its messages reach us in their W form.
-            const int length = MultiByteToWideChar(CP_ACP, 0, text->data(), static_cast<int>(text->size()), nullptr, 0);
+            // In UTF-16: the list is a Unicode window, so its messages reach us in
+            // their W form; the system converts for a caller that asks in ANSI.
+            const std::wstring wide = wideText(*text);
             if (message == LB_GETTEXT) {
                 auto* buffer = reinterpret_cast<wchar_t*>(lParam);
-                MultiByteToWideChar(CP_ACP, 0, text->data(), static_cast<int>(text->size()), buffer, length);
-                buffer[length] = L'\0';
+                wide.copy(buffer, wide.size());
+                buffer[wide.size()] = L'\0';
             }
-            result = length;
+            result = static_cast<LRESULT>(wide.size());
             return true;
         }
         case LB_GETITEMDATA:
@@ -139,17 +140,17 @@ bool answerFromModel(const Widget& w, UINT message, WPARAM wParam, LPARAM lParam
 int tickBoxAt(HWND list, POINT p, const Metrics& m) {
     if (p.x < 0 || p.x >= tickColumn(m) || p.y < 0) return -1;
     // Worked out from the first row shown: LB_ITEMFROMPOINT counts in 16 bits.
-    const LRESULT height = SendMessageA(list, LB_GETITEMHEIGHT, 0, 0);
+    const LRESULT height = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
     if (height <= 0) return -1;
-    const LRESULT k = SendMessageA(list, LB_GETTOPINDEX, 0, 0) + p.y / height;
-    return k < SendMessageA(list, LB_GETCOUNT, 0, 0) ? static_cast<int>(k) : -1;
+    const LRESULT k = SendMessageW(list, LB_GETTOPINDEX, 0, 0) + p.y / height;
+    return k < SendMessageW(list, LB_GETCOUNT, 0, 0) ? static_cast<int>(k) : -1;
 }
 
 int rowAt(HWND list, int y) {
-    const LRESULT height = SendMessageA(list, LB_GETITEMHEIGHT, 0, 0);
+    const LRESULT height = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
     if (height <= 0 || y < 0) return -1;
-    const LRESULT k = SendMessageA(list, LB_GETTOPINDEX, 0, 0) + y / height;
-    return k < SendMessageA(list, LB_GETCOUNT, 0, 0) ? static_cast<int>(k) : -1;
+    const LRESULT k = SendMessageW(list, LB_GETTOPINDEX, 0, 0) + y / height;
+    return k < SendMessageW(list, LB_GETCOUNT, 0, 0) ? static_cast<int>(k) : -1;
 }
 
 std::string cutRowText(const Widget& w, HWND list, int k, const Metrics& m) {
@@ -162,7 +163,8 @@ std::string cutRowText(const Widget& w, HWND list, int k, const Metrics& m) {
     HDC dc = GetDC(list);
     HGDIOBJ old = SelectObject(dc, w.font);
     SIZE size{};
-    GetTextExtentPoint32A(dc, text->data(), static_cast<int>(text->size()), &size);
+    const std::wstring wide = wideText(*text);
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
     SelectObject(dc, old);
     ReleaseDC(list, dc);
     return size.cx > room ? std::string(*text) : std::string();

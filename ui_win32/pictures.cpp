@@ -32,7 +32,7 @@ std::map<std::string, LoadedPicture>& loaded() {
 // A top-down 32-bit copy of the bitmap's pixels, for making the greyed picture.
 HBITMAP greyedCopy(HBITMAP source) {
     BITMAP bm{};
-    GetObject(source, sizeof bm, &bm);
+    GetObjectW(source, sizeof bm, &bm);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = bm.bmWidth;
@@ -70,7 +70,7 @@ LoadedPicture* find(const std::string& id) {
     for (const PictureResource& p : kPictures) {
         if (id != p.id) continue;
         LoadedPicture picture;
-        picture.normal = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(p.resource),
+        picture.normal = static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(p.resource),
                                                          IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
         if (picture.normal == nullptr) return nullptr;
         return &pictures.emplace(id, picture).first->second;
@@ -95,7 +95,7 @@ HBITMAP disabledPictureBitmap(const std::string& id) {
 void drawPicture(HDC dc, HBITMAP picture, const RECT& box, POINT offset, const Metrics& m) {
     if (picture == nullptr) return;
     BITMAP bm{};
-    GetObject(picture, sizeof bm, &bm);
+    GetObjectW(picture, sizeof bm, &bm);
     const int width = m.px(bm.bmWidth);
     const int height = m.px(bm.bmHeight);
     // Centred as a picture button centres its glyph; a picture wider than the
@@ -118,7 +118,7 @@ void drawPicture(HDC dc, HBITMAP picture, const RECT& box, POINT offset, const M
 
 HICON applicationIcon(int size) {
     return static_cast<HICON>(
-        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_TORAVELL), IMAGE_ICON, size, size, LR_SHARED));
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_TORAVELL), IMAGE_ICON, size, size, LR_SHARED));
 }
 
 }  // namespace toravell

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "platform/system_library_win32.h"
+#include "platform/unicode_win32.h"
 #include "ui_win32/lists.h"
 
 namespace toravell {
@@ -14,44 +15,44 @@ namespace toravell {
 namespace {
 
 // The rich-text class of the newest rich edit library the system has.
-const char* richEditClass() {
-    static const char* const name = [] {
-        if (loadSystemLibrary("Msftedit.dll") != nullptr) return "RICHEDIT50W";
-        if (loadSystemLibrary("Riched20.dll") != nullptr) return RICHEDIT_CLASSA;
-        return "EDIT";  // no rich edit library: a plain multi-line edit still shows the text
+const wchar_t* richEditClass() {
+    static const wchar_t* const name = [] {
+        if (loadSystemLibrary("Msftedit.dll") != nullptr) return L"RICHEDIT50W";
+        if (loadSystemLibrary("Riched20.dll") != nullptr) return RICHEDIT_CLASSW;
+        return L"EDIT";  // no rich edit library: a plain multi-line edit still shows the text
     }();
     return name;
 }
 
 struct NativeKind {
-    const char* className;
+    const wchar_t* className;
     DWORD style;
     DWORD exStyle;
 };
 
 NativeKind nativeKind(ControlKind kind) {
     switch (kind) {
-        case ControlKind::GroupBox: return {"BUTTON", BS_GROUPBOX, 0};
-        case ControlKind::Label: return {"STATIC", SS_LEFT | SS_NOTIFY, 0};
-        case ControlKind::Edit: return {"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+        case ControlKind::GroupBox: return {L"BUTTON", BS_GROUPBOX, 0};
+        case ControlKind::Label: return {L"STATIC", SS_LEFT | SS_NOTIFY, 0};
+        case ControlKind::Edit: return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
         // Owner-drawn, as the tick box, so the caption keeps its font however it fits.
-        case ControlKind::Button: return {"BUTTON", BS_OWNERDRAW, 0};
-        case ControlKind::BitBtn: return {"BUTTON", BS_OWNERDRAW, 0};
+        case ControlKind::Button: return {L"BUTTON", BS_OWNERDRAW, 0};
+        case ControlKind::BitBtn: return {L"BUTTON", BS_OWNERDRAW, 0};
         // Owner-drawn, so its caption is drawn in its own font (drawTickBox).
-        case ControlKind::CheckBox: return {"BUTTON", BS_OWNERDRAW, 0};
+        case ControlKind::CheckBox: return {L"BUTTON", BS_OWNERDRAW, 0};
         case ControlKind::ListBox:
-        case ControlKind::CheckListBox: return {"LISTBOX", listStyle(), WS_EX_CLIENTEDGE};
+        case ControlKind::CheckListBox: return {L"LISTBOX", listStyle(), WS_EX_CLIENTEDGE};
         case ControlKind::RichEdit:
             // The scroll bar shows only when the text is longer than the box.
             return {richEditClass(), ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL, WS_EX_CLIENTEDGE};
     }
-    return {"STATIC", 0, 0};
+    return {L"STATIC", 0, 0};
 }
 
 bool takesFocus(ControlKind kind) { return kind != ControlKind::GroupBox && kind != ControlKind::Label; }
 
 
-void setText(HWND hwnd, const std::string& text) { SetWindowTextA(hwnd, text.c_str()); }
+void setText(HWND hwnd, const std::string& text) { SetWindowTextW(hwnd, wideText(text).c_str()); }
 
 std::string joinLines(const std::vector<std::string>& lines) {
     std::string text;
@@ -67,20 +68,25 @@ std::string joinLines(const std::vector<std::string>& lines) {
 std::string textShowingEnd(HWND edit, HFONT font, const std::string& text) {
     RECT client{};
     GetClientRect(edit, &client);
-    const LRESULT margins = SendMessageA(edit, EM_GETMARGINS, 0, 0);
+    const LRESULT margins = SendMessageW(edit, EM_GETMARGINS, 0, 0);
     const int room = client.right - LOWORD(margins) - HIWORD(margins) - 2;
     HDC dc = GetDC(edit);
     HGDIOBJ old = SelectObject(dc, font);
-    const auto width = [&](const std::string& t) {
+    const auto width = [&](const std::wstring& t) {
         SIZE size{};
-        GetTextExtentPoint32A(dc, t.c_str(), static_cast<int>(t.size()), &size);
+        GetTextExtentPoint32W(dc, t.c_str(), static_cast<int>(t.size()), &size);
         return size.cx;
     };
+    // Cut in UTF-16, where a letter is one unit (two for a surrogate pair, kept together).
+    const std::wstring wide = wideText(text);
     std::string shown = text;
-    if (room > 0 && width(text) > room) {
+    if (room > 0 && width(wide) > room) {
         std::size_t from = 0;
-        while (from < text.size() && width("..." + text.substr(from)) > room) ++from;
-        shown = "..." + text.substr(from);
+        const auto next = [&](std::size_t k) {
+            return k + (IS_HIGH_SURROGATE(wide[k]) && k + 1 < wide.size() ? 2 : 1);
+        };
+        while (from < wide.size() && width(L"..." + wide.substr(from)) > room) from = next(from);
+        shown = "..." + utf8Text(wide.substr(from));
     }
     SelectObject(dc, old);
     ReleaseDC(edit, dc);
@@ -93,8 +99,8 @@ SIZE labelSize(HWND hwnd, HFONT font, const std::string& caption) {
     HDC dc = GetDC(hwnd);
     HGDIOBJ old = SelectObject(dc, font);
     RECT r{0, 0, 0, 0};
-    const std::string text = caption.empty() ? std::string(" ") : caption;
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_EXPANDTABS);
+    const std::wstring text = caption.empty() ? std::wstring(L" ") : wideText(caption);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_EXPANDTABS);
     SelectObject(dc, old);
     ReleaseDC(hwnd, dc);
     return {r.right - r.left, r.bottom - r.top};
@@ -133,7 +139,7 @@ void syncContent(Widget& w, bool fontChanged) {
                 setText(w.hwnd, e.showEnd && e.readOnly ? textShowingEnd(w.hwnd, w.font, e.text) : e.text);
             }
             if (!w.synced || e.readOnly != w.readOnly) {
-                SendMessageA(w.hwnd, EM_SETREADONLY, e.readOnly ? TRUE : FALSE, 0);
+                SendMessageW(w.hwnd, EM_SETREADONLY, e.readOnly ? TRUE : FALSE, 0);
                 w.readOnly = e.readOnly;
             }
             break;
@@ -157,7 +163,7 @@ void syncContent(Widget& w, bool fontChanged) {
                 w.lines = r.lines;
             }
             if (!w.synced || r.readOnly != w.readOnly) {
-                SendMessageA(w.hwnd, EM_SETREADONLY, r.readOnly ? TRUE : FALSE, 0);
+                SendMessageW(w.hwnd, EM_SETREADONLY, r.readOnly ? TRUE : FALSE, 0);
                 w.readOnly = r.readOnly;
             }
             break;
@@ -187,9 +193,9 @@ HFONT makeFont(const Font& font, const Metrics& m, int width) {
     if (it != fonts.end()) return it->second;
     // A negative height asks for the character height; the system picks a
     // substitute when the face is not installed.
-    HFONT f = CreateFontA(-m.px(font.height), width, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic ? TRUE : FALSE,
+    HFONT f = CreateFontW(-m.px(font.height), width, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic ? TRUE : FALSE,
                           FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                          DEFAULT_PITCH | FF_DONTCARE, font.name.c_str());
+                          DEFAULT_PITCH | FF_DONTCARE, wideText(font.name).c_str());
     if (f == nullptr) f = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     fonts.emplace(key, f);
     return f;
@@ -198,7 +204,8 @@ HFONT makeFont(const Font& font, const Metrics& m, int width) {
 int textWidth(HDC dc, HFONT font, const std::string& text) {
     HGDIOBJ old = SelectObject(dc, font);
     RECT r{0, 0, 0, 0};
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+    const std::wstring wide = wideText(text);
+    DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r, DT_CALCRECT | DT_SINGLELINE);
     SelectObject(dc, old);
     return r.right - r.left;
 }
@@ -208,8 +215,8 @@ int textWidth(HDC dc, HFONT font, const std::string& text) {
 int richTextRoom(HFONT font, std::size_t lineCount, const Rect& bounds, const Metrics& m) {
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICA tm{};
-    GetTextMetricsA(dc, &tm);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
     int room = m.px(bounds.width) - 2 * GetSystemMetrics(SM_CXEDGE) - m.px(8);
@@ -253,9 +260,9 @@ HFONT fittingFont(const Font& font, const Metrics& m, const std::vector<std::str
     if (needed > room) {
         // The substitute for a missing face is often wider than the designed one:
         // the same face, narrowed, keeps the whole caption in the designed place.
-        TEXTMETRICA tm{};
+        TEXTMETRICW tm{};
         HGDIOBJ old = SelectObject(dc, normal);
-        GetTextMetricsA(dc, &tm);
+        GetTextMetricsW(dc, &tm);
         SelectObject(dc, old);
         for (int width = tm.tmAveCharWidth * room / needed; width >= 1; --width) {
             fitting = makeFont(font, m, width);
@@ -282,8 +289,8 @@ void createWidget(Widget& w, HWND form, const Metrics& m) {
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | k.style;
     if (c.tabOrder >= 0 && takesFocus(c.kind)) style |= WS_TABSTOP;
     const RECT r = placeOnForm(c, m);
-    w.hwnd = CreateWindowExA(k.exStyle, k.className, "", style, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                             form, reinterpret_cast<HMENU>(static_cast<INT_PTR>(w.id)), GetModuleHandleA(nullptr),
+    w.hwnd = CreateWindowExW(k.exStyle, k.className, L"", style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                             form, reinterpret_cast<HMENU>(static_cast<INT_PTR>(w.id)), GetModuleHandleW(nullptr),
                              nullptr);
     if (w.hwnd == nullptr) return;
     // Later controls lie over earlier ones, as in the designer; a group box stays
@@ -293,7 +300,7 @@ void createWidget(Widget& w, HWND form, const Metrics& m) {
     if (c.kind == ControlKind::ListBox || c.kind == ControlKind::CheckListBox) prepareList(w, m);
     if (c.kind == ControlKind::RichEdit) {
         // Plain text only, and the box's own font for all of it.
-        SendMessageA(w.hwnd, EM_SETTEXTMODE, TM_PLAINTEXT, 0);
+        SendMessageW(w.hwnd, EM_SETTEXTMODE, TM_PLAINTEXT, 0);
     }
 }
 
@@ -359,7 +366,7 @@ void syncWidget(Widget& w, const Metrics& m) {
     HFONT font = w.fit.font;
     const bool fontChanged = !w.synced || font != w.font;
     if (fontChanged) {
-        SendMessageA(w.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SendMessageW(w.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         w.font = font;
     }
     syncContent(w, fontChanged);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "forms/application.h"
 #include "forms/form.h"
@@ -242,6 +243,41 @@ TEST(Win32Lists, OneEventCostsTheSameWhateverTheLengthOfTheList) {
             step.check(shown);
         }
         EXPECT_EQ(messages[1], messages[0]);
+    }
+}
+
+// Names are UTF-8 bytes; the lists and the title show them in UTF-16, and bytes
+// that are not UTF-8 (an older index) in the ANSI code page, as they always were.
+TEST(Win32Lists, TextsShowInUtf16) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::wstring shown;
+    };
+    std::vector<Case> cases = {
+        {"ASCII", "DM-Deck", L"DM-Deck"},
+        {"Polish", "DM-\xC5\x81\xC3\xB3\x64\xC5\xBA", L"DM-\u0141\u00F3d\u017A"},
+        {"Cyrillic", "WAR-\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0", L"WAR-\u041C\u043E\u0441\u043A\u0432\u0430"},
+        {"Japanese", "CTF-\xE6\x97\xA5\xE6\x9C\xAC", L"CTF-\u65E5\u672C"},
+        {"outside the basic plane", "DM-\xF0\x9F\x8E\xAE", L"DM-\U0001F3AE"},
+    };
+    if (GetACP() == 1252) cases.push_back({"code page 1252, not UTF-8", "DM-\xE9t\xE9", L"DM-\u00E9t\u00E9"});
+    Shown shown(0);
+    HWND names = shown.list(kNamesId);
+    HWND main = GetParent(names);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shown.form.Names.clear();
+        shown.form.Names.add("DM-Before");
+        shown.form.Names.add(c.bytes);
+        shown.form.caption = c.bytes;
+        shown.sync();
+        EXPECT_EQ(SendMessageW(names, LB_GETTEXTLEN, 1, 0), static_cast<LRESULT>(c.shown.size()));
+        wchar_t text[64] = {};
+        const LRESULT length = SendMessageW(names, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text));
+        EXPECT_EQ(std::wstring(text, length > 0 ? static_cast<std::size_t>(length) : 0), c.shown);
+        wchar_t title[64] = {};
+        EXPECT_EQ(std::wstring(title, static_cast<std::size_t>(GetWindowTextW(main, title, 64))), c.shown);
     }
 }
 

@@ -87,12 +87,13 @@ void printRect(const RECT& r) { std::printf("%ld %ld %ld %ld", r.left, r.top, r.
 
 // WM_GETTEXT itself: GetWindowText does not ask another process's controls, and
 // the UTF-16 form because Wine hands the A form across processes unconverted.
+// Printed in UTF-8, as the tests' own texts are written.
 std::string textOf(HWND h) {
     wchar_t wide[4096] = {};
     DWORD_PTR copied = 0;
     SendMessageTimeoutW(h, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(wide), SMTO_ABORTIFHUNG, 5000, &copied);
-    char text[8192] = {};
-    WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+    char text[16384] = {};
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text, sizeof text, nullptr, nullptr);
     return text;
 }
 
@@ -358,10 +359,11 @@ int main(int argc, char** argv) {
         const LRESULT last = argc > 5 ? std::min<LRESULT>(count, first + std::atol(argv[5])) : count;
         for (LRESULT k = first; k < last; ++k) {
             // Asked for in UTF-16: Wine hands the A form across processes unconverted.
+            // Printed in UTF-8.
             wchar_t wide[1024] = {};
             SendMessageW(control, LB_GETTEXT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(wide));
-            char text[1024] = {};
-            WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+            char text[4096] = {};
+            WideCharToMultiByte(CP_UTF8, 0, wide, -1, text, sizeof text, nullptr, nullptr);
             const LRESULT data = SendMessageA(control, LB_GETITEMDATA, static_cast<WPARAM>(k), 0);
             std::printf("%d\t%s\n", data == 1 ? 1 : 0, text);
         }

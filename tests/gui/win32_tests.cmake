@@ -8,7 +8,7 @@ target_compile_definitions(win32_gui_probe PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
 target_link_libraries(win32_gui_probe PRIVATE user32)
 set_target_properties(win32_gui_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/gui)
 
-foreach(test install config schedule folder empty dpi long_list tick_many cache_folder)
+foreach(test install config schedule folder empty dpi long_list tick_many cache_folder unicode_names)
   add_test(NAME gui_win32_${test}
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/win32_${test}.sh
             $<TARGET_FILE:toravell> ${CMAKE_BINARY_DIR} $<TARGET_FILE:win32_gui_probe>)
