@@ -115,9 +115,20 @@ std::string createTemporary(const std::string& folder, Create create) {
 // Moves the finished temporary file over the old one in one step, and only
 // returns once the move is on the disk.
 Status moveOver(const std::string& temporary, const std::string& name) {
-    if (MoveFileExW(longPath(temporary).c_str(), longPath(name).c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return Status::success();
+    // A file is often opened for a moment by someone else (a virus scanner, the
+    // search indexer, the shell drawing a Desktop icon), which makes the rename
+    // fail with a sharing violation, or access denied for the file it replaces:
+    // a short wait lets it pass. A read-only map was refused before.
+    for (int tries = 1;; ++tries) {
+        if (MoveFileExW(longPath(temporary).c_str(), longPath(name).c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return Status::success();
+        const DWORD code = GetLastError();
+        if ((code != ERROR_SHARING_VIOLATION && code != ERROR_LOCK_VIOLATION && code != ERROR_ACCESS_DENIED) ||
+            tries == 20)
+            break;
+        Sleep(50);
+    }
     Status failed = lastError();
     DeleteFileW(longPath(temporary).c_str());
     return failed;

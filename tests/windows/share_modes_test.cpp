@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "config/settings_file.h"
 #include "platform/files.h"
 #include "program.h"
@@ -102,6 +104,24 @@ TEST(WindowsPaths, AreAbsoluteFromADriveOrAShare) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(isAbsolutePath(c.path), c.absolute);
     }
+}
+
+// A scanner or the shell opens a new map for a moment, with no sharing at all:
+// the install waits for it rather than failing the map.
+TEST_F(ShareModes, AMapHeldOpenForAMomentIsStillReplaced) {
+    write("CustomMaps/DM-A.ut3", "old");
+    write("a.uxx", "new map");
+    HANDLE held = CreateFileA("CustomMaps\\DM-A.ut3", GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::thread scanner([held] {
+        Sleep(200);
+        CloseHandle(held);
+    });
+    const Status copied = copyFileReplacing("a.uxx", "CustomMaps\\DM-A.ut3");
+    scanner.join();
+    EXPECT_TRUE(copied.ok) << copied.reason;
+    EXPECT_EQ(read("CustomMaps/DM-A.ut3"), "new map");
 }
 
 }  // namespace
