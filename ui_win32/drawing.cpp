@@ -7,12 +7,46 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/system_library_win32.h"
 #include "platform/unicode_win32.h"
 #include "ui_win32/pictures.h"
 
 namespace toravell {
 
 namespace {
+
+// The visual styles' drawing, from uxtheme.dll loaded at the first themed
+// control from the system folder: imported, it would be looked for beside the
+// program before our first instruction could keep a planted copy out.
+struct Themes {
+    decltype(&OpenThemeData) open = nullptr;
+    decltype(&CloseThemeData) close = nullptr;
+    decltype(&DrawThemeBackground) drawBackground = nullptr;
+    decltype(&IsThemeBackgroundPartiallyTransparent) partlyTransparent = nullptr;
+    decltype(&DrawThemeParentBackground) drawParentBackground = nullptr;
+
+    // The control's theme; null where the system draws none.
+    HTHEME of(HWND hwnd, const wchar_t* classes) const {
+        return open && close && drawBackground && partlyTransparent && drawParentBackground ? open(hwnd, classes)
+                                                                                              : nullptr;
+    }
+};
+
+const Themes& themes() {
+    static const Themes loaded = [] {
+        const HMODULE uxtheme = loadSystemLibrary("uxtheme.dll");
+        Themes t;
+        t.open = libraryFunction<decltype(&OpenThemeData)>(uxtheme, "OpenThemeData");
+        t.close = libraryFunction<decltype(&CloseThemeData)>(uxtheme, "CloseThemeData");
+        t.drawBackground = libraryFunction<decltype(&DrawThemeBackground)>(uxtheme, "DrawThemeBackground");
+        t.partlyTransparent = libraryFunction<decltype(&IsThemeBackgroundPartiallyTransparent)>(
+            uxtheme, "IsThemeBackgroundPartiallyTransparent");
+        t.drawParentBackground =
+            libraryFunction<decltype(&DrawThemeParentBackground)>(uxtheme, "DrawThemeParentBackground");
+        return t;
+    }();
+    return loaded;
+}
 
 // A 32-bit top-down bitmap of its own, to draw on off the screen.
 class Canvas {
@@ -166,13 +200,14 @@ RECT drawLine(HDC dc, HFONT font, const std::string& text, const RECT& r, COLORR
 }
 
 void drawTickGlyph(HWND hwnd, HDC dc, const RECT& box, bool ticked, bool disabled, bool pressed) {
-    if (HTHEME theme = OpenThemeData(hwnd, L"BUTTON")) {
+    const Themes& ux = themes();
+    if (HTHEME theme = ux.of(hwnd, L"BUTTON")) {
         const int state = (ticked ? CBS_CHECKEDNORMAL : CBS_UNCHECKEDNORMAL) +
                           (disabled ? CBS_UNCHECKEDDISABLED - CBS_UNCHECKEDNORMAL
                            : pressed ? CBS_UNCHECKEDPRESSED - CBS_UNCHECKEDNORMAL
                                      : 0);
-        DrawThemeBackground(theme, dc, BP_CHECKBOX, state, &box, nullptr);
-        CloseThemeData(theme);
+        ux.drawBackground(theme, dc, BP_CHECKBOX, state, &box, nullptr);
+        ux.close(theme);
     } else {
         RECT r = box;
         DrawFrameControl(dc, &r, DFC_BUTTON,
@@ -194,12 +229,12 @@ struct ButtonState {
 RECT drawButtonFace(const DRAWITEMSTRUCT& d, const ButtonState& s) {
     HDC dc = d.hDC;
     RECT r = d.rcItem;
-    if (HTHEME theme = OpenThemeData(d.hwndItem, L"BUTTON")) {
+    const Themes& ux = themes();
+    if (HTHEME theme = ux.of(d.hwndItem, L"BUTTON")) {
         const int state = s.disabled ? PBS_DISABLED : s.pressed ? PBS_PRESSED : s.focused ? PBS_DEFAULTED : PBS_NORMAL;
-        if (IsThemeBackgroundPartiallyTransparent(theme, BP_PUSHBUTTON, state))
-            DrawThemeParentBackground(d.hwndItem, dc, &r);
-        DrawThemeBackground(theme, dc, BP_PUSHBUTTON, state, &r, nullptr);
-        CloseThemeData(theme);
+        if (ux.partlyTransparent(theme, BP_PUSHBUTTON, state)) ux.drawParentBackground(d.hwndItem, dc, &r);
+        ux.drawBackground(theme, dc, BP_PUSHBUTTON, state, &r, nullptr);
+        ux.close(theme);
     } else {
         DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (s.pressed ? DFCS_PUSHED : 0));
     }

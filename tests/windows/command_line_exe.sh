@@ -69,5 +69,17 @@ for program in toravell.exe toravell.com; do
   if grep -i 'app\\\\shcore.dll' "$work/trace"; then fail "$program loaded the planted shcore.dll"; fi
 done
 
+# What the loader looks for before our first instruction: only libraries it
+# takes from the system itself (known DLLs; Common Controls through the
+# manifest), never a name it would first look for beside the program.
+for program in "$exe" "$com"; do
+  imports=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\tDLL Name: //p' | tr 'a-z' 'A-Z' | sort | tr '\n' ' ')
+  for dll in $imports; do
+    case "$dll" in KERNEL32.DLL|USER32.DLL|GDI32.DLL|MSVCRT.DLL|COMCTL32.DLL) ;;
+      *) fail "$(basename "$program") imports $dll, which a planted copy beside it could replace" ;;
+    esac
+  done
+done
+
 [ "$failures" -eq 0 ] && echo "all passed"
 exit "$failures"
