@@ -1,7 +1,7 @@
 // The freedesktop.org Trash. GIO's own trash is used where the library is
 // there, loaded at the first file trashed like the sound library: a run that
 // trashes nothing never pays for it, and a system without it still has a trash,
-// written out here as that specification says.
+// written out here as the freedesktop.org Trash standard lays it out.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
