@@ -120,7 +120,9 @@ TEST_F(SpecialFiles, AnInstallReplacesALinkAtTheDestinationAndNeverWritesThrough
         EXPECT_TRUE(report.emptying->emptied());
         EXPECT_FALSE(fs::is_symlink("CustomMaps/DM-Fine.ut3"));
         EXPECT_EQ(read("CustomMaps/DM-Fine.ut3"), "a map");
-        if (c.file != "fine.uxx") EXPECT_EQ(read(c.file), c.content);
+        if (c.file != "fine.uxx") {
+            EXPECT_EQ(read(c.file), c.content);
+        }
         EXPECT_FALSE(exists("fine.uxx"));
         write("Cache.ini", "fine=DM-Fine\r\n");
     }
