@@ -11,6 +11,7 @@
 
 #include "app/toravell.h"
 #include "catalogue/cache_folder.h"
+#include "windows/moved_documents.h"
 #include "working_folder.h"
 
 namespace toravell {
@@ -18,38 +19,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
-
 class MovedDocuments : public testkit::WorkingFolder {
 protected:
-    MovedDocuments() : testkit::WorkingFolder("Downloads") {
-        documents = fs::path(base / "Moved Documents").make_preferred();
-        fs::create_directories(documents);
-        RegOpenKeyExA(HKEY_CURRENT_USER, kShellFolders, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key_);
-        char old[MAX_PATH * 2];
-        DWORD size = sizeof old, type = 0;
-        if (RegQueryValueExA(key_, "Personal", nullptr, &type, reinterpret_cast<BYTE*>(old), &size) == ERROR_SUCCESS)
-            saved_ = std::string(old, size);
-        savedType_ = type;
-        setPersonal(documents.string(), REG_EXPAND_SZ);
-    }
-    ~MovedDocuments() override {
-        fs::current_path(root);  // out of the moved folder, so it can go
-        if (saved_) setPersonal(*saved_, savedType_);
-        else RegDeleteValueA(key_, "Personal");
-        RegCloseKey(key_);
-    }
-    void setPersonal(const std::string& value, DWORD type) {
-        RegSetValueExA(key_, "Personal", 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
-                       static_cast<DWORD>(value.size() + 1));
-    }
+    MovedDocuments() : testkit::WorkingFolder("Downloads") {}
+    ~MovedDocuments() override { fs::current_path(root); }  // out of the moved folder, so it can go
 
-    fs::path documents;
+    fs::path documents = [this] {
+        fs::path folder = fs::path(base / "Moved Documents").make_preferred();
+        fs::create_directories(folder);
+        return folder;
+    }();
 
 private:
-    HKEY key_ = nullptr;
-    std::optional<std::string> saved_;
-    DWORD savedType_ = REG_EXPAND_SZ;
+    testkit::MovedDocuments moved_{documents};
 };
 
 TEST_F(MovedDocuments, StartsInTheGamesCacheFolderThere) {

@@ -12,6 +12,7 @@
 #include "app/toravell.h"
 #include "catalogue/cache_folder.h"
 #include "platform/files.h"
+#include "windows/moved_documents.h"
 #include "working_folder.h"
 
 namespace toravell {
@@ -131,36 +132,14 @@ TEST_F(UnicodeNames, TakesFoldersAndNamesPastTheOldLengthLimits) {
 // named in Polish: the shell names it, the program must find the game's there.
 class PolishDocuments : public UnicodeNames {
 protected:
-    PolishDocuments() {
-        documents = base / L"Dokumenty Łukasza";
-        fs::create_directories(documents);
-        RegOpenKeyExW(HKEY_CURRENT_USER, kShellFolders, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key_);
-        wchar_t old[MAX_PATH * 2];
-        DWORD size = sizeof old, type = 0;
-        if (RegQueryValueExW(key_, L"Personal", nullptr, &type, reinterpret_cast<BYTE*>(old), &size) == ERROR_SUCCESS)
-            saved_ = std::wstring(old, size / sizeof(wchar_t));
-        savedType_ = type;
-        setPersonal(documents.wstring(), REG_EXPAND_SZ);
-    }
-    ~PolishDocuments() override {
-        fs::current_path(root);
-        if (saved_) setPersonal(saved_->c_str(), savedType_);
-        else RegDeleteValueW(key_, L"Personal");
-        RegCloseKey(key_);
-    }
-    void setPersonal(const std::wstring& value, DWORD type) {
-        RegSetValueExW(key_, L"Personal", 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
-                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    }
-
-    static constexpr const wchar_t* kShellFolders =
-        L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
-    fs::path documents;
+    fs::path documents = [this] {
+        fs::path folder = base / L"Dokumenty Łukasza";
+        fs::create_directories(folder);
+        return folder;
+    }();
 
 private:
-    HKEY key_ = nullptr;
-    std::optional<std::wstring> saved_;
-    DWORD savedType_ = REG_EXPAND_SZ;
+    testkit::MovedDocuments moved_{documents};
 };
 
 TEST_F(PolishDocuments, FindsTheGamesCacheFolderThere) {
