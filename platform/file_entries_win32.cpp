@@ -12,6 +12,7 @@
 #include "platform/file_entries_win32.h"
 #include "platform/files.h"
 #include "platform/temporary_names.h"
+#include "platform/unicode_win32.h"
 
 namespace toravell {
 
@@ -20,21 +21,6 @@ namespace {
 bool attributesOf(const std::string& name, WIN32_FILE_ATTRIBUTE_DATA& data) {
     return GetFileAttributesExW(longPath(name).c_str(), GetFileExInfoStandard, &data) != 0;
 }
-
-class OwnedHandle {
-public:
-    explicit OwnedHandle(HANDLE h) : h_(h) {}
-    ~OwnedHandle() {
-        if (valid()) CloseHandle(h_);
-    }
-    OwnedHandle(const OwnedHandle&) = delete;
-    OwnedHandle& operator=(const OwnedHandle&) = delete;
-    bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
-    HANDLE get() const { return h_; }
-
-private:
-    HANDLE h_;
-};
 
 // Opens a file for reading without following a link at its name.
 HANDLE openEntry(const std::string& name) {
@@ -55,7 +41,7 @@ bool readSome(HANDLE file, char* buffer, DWORD size, DWORD& got) {
 
 // The path the system ends up at when it opens the name, links followed.
 std::wstring finalPath(const std::wstring& name) {
-    OwnedHandle file(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+    Handle file(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file.valid()) return {};
@@ -119,7 +105,7 @@ std::optional<FileState> fileState(const std::string& name) {
 bool sameContent(const std::string& a, const std::string& b) {
     const std::optional<FileState> sa = fileState(a), sb = fileState(b);
     if (!sa || !sb || sa->size != sb->size) return false;
-    OwnedHandle first(openEntry(a)), second(openEntry(b));
+    Handle first(openEntry(a)), second(openEntry(b));
     if (!first.valid() || !second.valid()) return false;
     BY_HANDLE_FILE_INFORMATION ia{}, ib{};
     if (!GetFileInformationByHandle(first.get(), &ia) || !GetFileInformationByHandle(second.get(), &ib)) return false;
@@ -149,7 +135,7 @@ Status flushToDisk(const std::vector<std::string>& names) {
             folders.push_back(folder);
     }
     for (const std::wstring& folder : folders) {
-        OwnedHandle handle(CreateFileW(folder.c_str(), GENERIC_READ | GENERIC_WRITE,
+        Handle handle(CreateFileW(folder.c_str(), GENERIC_READ | GENERIC_WRITE,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (handle.valid()) FlushFileBuffers(handle.get());
@@ -163,9 +149,7 @@ void removeStaleTemporaryFiles(const std::string& folder, std::string_view tag, 
     HANDLE search = FindFirstFileW(longPath(prefix + "toravell-*.tmp").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
-        const int n = WideCharToMultiByte(CP_UTF8, 0, entry.cFileName, -1, nullptr, 0, nullptr, nullptr);
-        std::string name(static_cast<std::size_t>(n > 0 ? n - 1 : 0), '\0');
-        if (n > 1) WideCharToMultiByte(CP_UTF8, 0, entry.cFileName, -1, name.data(), n, nullptr, nullptr);
+        const std::string name = utf8Text(entry.cFileName);
         const std::optional<std::uint64_t> owner = temporaryOwner(name, tag);
         if (!owner || (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
             !processIsGone(*owner))
@@ -180,7 +164,7 @@ void removeStaleTemporaryFiles(const std::string& folder, std::string_view tag, 
 
 Status flushBeforeReplacing(const std::string& temporary, const std::string& destination) {
     if (!fileState(destination)) return Status::success();
-    OwnedHandle file(CreateFileW(longPath(temporary).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    Handle file(CreateFileW(longPath(temporary).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid() || !FlushFileBuffers(file.get())) return Status::failure("The new copy could not be flushed.");
     return Status::success();

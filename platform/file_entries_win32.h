@@ -2,6 +2,8 @@
 // Windows only; included by the Win32 platform files.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,6 +11,27 @@
 #include "platform/files.h"
 
 namespace toravell {
+
+// A handle of ours, closed when it goes.
+class Handle {
+public:
+    explicit Handle(HANDLE h) : h_(h) {}
+    ~Handle() {
+        if (valid()) CloseHandle(h_);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
+    HANDLE get() const { return h_; }
+    bool close() {
+        HANDLE h = h_;
+        h_ = INVALID_HANDLE_VALUE;
+        return CloseHandle(h) != 0;
+    }
+
+private:
+    HANDLE h_;
+};
 
 // The name for the W functions: UTF-16, and long absolute names as "\\?\" paths
 // (defined with the rest of the file work in files_win32.cpp).
