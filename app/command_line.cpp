@@ -115,9 +115,13 @@ std::string helpText() {
            "  --version       print the version (whatever follows it)\n"
            "\n"
            "Results go to standard output, problems to standard error.\n"
-           "Exit code: 0 when everything was done, 1 when a map was not installed, there is\n"
-           "no readable Cache.ini or the output could not be written, 2 for a wrong command\n"
-           "line or a --cache DIR that cannot be the Cache folder.\n";
+           "Exit code: 0 when everything was done (also when Cache.ini lists no map to install);\n"
+           "1 when a map was not installed, a file stayed in the Cache folder, no Cache folder\n"
+           "or no readable Cache.ini was found, or the output could not be written; 2 for a\n"
+           "wrong command line or a --cache DIR that is not a Cache folder; " +
+           std::to_string(kInterruptedExitCode) +
+           " when Ctrl+C\n"
+           "stopped it (after the maps done so far, and without emptying the Cache folder).\n";
 }
 
 }  // namespace toravell

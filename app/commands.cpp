@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <string>
@@ -77,8 +78,9 @@ int listMapsCommand(const Output& output) {
         if (blocks.empty() || blocks.back().size() + text.size() > kBlock) blocks.emplace_back().reserve(kBlock);
         blocks.back().append(text);
     };
+    std::string nameBuffer;
     const bool read = readListedMaps(output, [&] { blocks.clear(); }, [&](const IndexLine& l) {
-        add(l.mapName);
+        add(utf8FromIndex(l.mapName, nameBuffer));
         add(kLineEnd);
     });
     if (!read) return 1;
@@ -87,14 +89,72 @@ int listMapsCommand(const Output& output) {
     return 0;
 }
 
-int installCommand(const CommandLine& command, const Output& output) {
+namespace {
+
+// The error an install raised, as a script's log should read it: what is wrong,
+// where, and what to do.
+void printInstallError(const Output& output, const std::exception& e) {
+    const std::string here = absoluteFolder(".");
+    const std::optional<std::string> settings = readWholeFile(kSettingsFileName, ShareMode::ReadWrite);
+    if (!holdsFile(".", kSettingsFileName)) {
+        printLine(output, Stream::Err, errorBoxText(e.what()));
+        printLine(output, Stream::Err, std::string("The custom maps folder is not set up yet for the Cache folder ") +
+                                           here + ": start Toravell, choose the folder in Configuration > Options "
+                                                  "and click Save.");
+    } else if (settings && settings->find_first_not_of("\r\n") == std::string::npos) {
+        // The window's own texts say nothing of a settings file that is empty.
+        printLine(output, Stream::Err, std::string("The settings file ") + kSettingsFileName + " in " + here +
+                                           " is empty: choose the custom maps folder in Configuration > Options.");
+    } else {
+        printLine(output, Stream::Err, errorBoxText(e.what()));
+    }
+}
+
+// A line on a terminal that tells how far the work got, rewritten in place at
+// most ten times a second.
+class ProgressLine {
+public:
+    ProgressLine(const Output& output, bool shown) : output_(output), shown_(shown) {}
+    ~ProgressLine() { clear(); }
+
+    void show(std::size_t done, std::size_t total, std::string_view current) {
+        if (!shown_) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_ < std::chrono::milliseconds(100)) return;
+        last_ = now;
+        std::string line = std::to_string(done + 1) + " of " + std::to_string(total) + ": " + std::string(current);
+        if (line.size() > 70) line = line.substr(0, 67) + "...";
+        output_(Stream::Err, "\r" + line + std::string(width_ > line.size() ? width_ - line.size() : 0, ' '));
+        width_ = line.size();
+    }
+    // Before any other line, so that it is not written over.
+    void clear() {
+        if (width_ == 0) return;
+        output_(Stream::Err, "\r" + std::string(width_, ' ') + "\r");
+        width_ = 0;
+    }
+
+private:
+    const Output& output_;
+    bool shown_;
+    std::size_t width_ = 0;
+    std::chrono::steady_clock::time_point last_{};
+};
+
+}  // namespace
+
+int installCommand(const CommandLine& command, const Output& output, bool progress) {
     std::vector<CachedMap> listed;
     const bool all = command.mode == CommandLine::Mode::InstallAll;
     std::vector<std::string> unlisted;  // names in the index of no listed game type
+    std::string keyBuffer, nameBuffer;
     if (!readListedMaps(output, [&] { listed.clear(), unlisted.clear(); },
-                        [&](const IndexLine& l) { listed.push_back({std::string(l.mapName), std::string(l.key)}); },
-                        [&](const IndexLine& l) { unlisted.emplace_back(l.mapName); }))
-        return all ? 0 : 1;  // nothing to install is no failure of a scheduled run
+                        [&](const IndexLine& l) {
+                            const IndexNames names = decodedNames(l, keyBuffer, nameBuffer);
+                            listed.push_back({std::string(names.mapName), std::string(names.key)});
+                        },
+                        [&](const IndexLine& l) { unlisted.emplace_back(utf8FromIndex(l.mapName, nameBuffer)); }))
+        return 1;  // no Cache folder, or no index: a schedule must see that it works on nothing
     if (all && listed.empty()) {
         printLine(output, Stream::Err, "No maps in your Cache (" + absoluteFolder(".") + " lists none)");
         return 0;
@@ -122,30 +182,42 @@ int installCommand(const CommandLine& command, const Output& output) {
     }
 
     InstallReport report;
+    const InterruptWatch interrupt;
+    ProgressLine line(output, progress);
+    const WorkSteps work{[&](std::size_t done, std::size_t total, std::string_view current) {
+                             line.show(done, total, current);
+                         },
+                         [&] { return interrupt.requested(); }};
     try {
         // A map asked for but not in the index is a failure too: the cache stays.
-        report = installMaps(chosen, command.emptyAfter && missing.empty(), emptyCacheFiles, all);
+        report = installMaps(chosen, {.emptyAfter = command.emptyAfter && missing.empty(), .skipMissing = all}, work);
     } catch (const std::exception& e) {
-        printLine(output, Stream::Err, errorBoxText(e.what()));
-        // The window's own texts say nothing of a settings file that is empty.
-        const std::optional<std::string> settings = readWholeFile(kSettingsFileName, ShareMode::ReadWrite);
-        if (settings && settings->find_first_not_of("\r\n") == std::string::npos)
-            printLine(output, Stream::Err, std::string("The settings file ") + kSettingsFileName + " in " +
-                                               absoluteFolder(".") +
-                                               " is empty: choose the custom maps folder in Configuration > Options.");
+        line.clear();
+        printInstallError(output, e);
         return 1;
     }
+    line.clear();
 
-    std::size_t installed = 0, skipped = 0;
+    std::size_t installed = 0, already = 0, skipped = 0;
     for (const MapOutcome& o : report.outcomes) {
-        if (o.skipped) {
-            ++skipped;
-            printLine(output, Stream::Out, "Skipped " + o.mapName + ": " + withFullStop(o.status.reason));
-        } else if (o.status.ok) {
-            ++installed;
-            printLine(output, Stream::Out, "Installed " + o.mapName + " as " + o.destination);
-        } else {
-            printLine(output, Stream::Err, "Not installed " + o.mapName + ": " + withFullStop(o.status.reason));
+        switch (o.result) {
+            case MapResult::Skipped:
+                ++skipped;
+                printLine(output, Stream::Out, "Skipped " + o.mapName + ": " + withFullStop(o.reason));
+                break;
+            case MapResult::Installed:
+                ++installed;
+                printLine(output, Stream::Out, "Installed " + o.mapName + " as " + o.destination +
+                                                   (o.replacedToTrash ? " (the older file of that name is in the trash)"
+                                                                      : ""));
+                break;
+            case MapResult::AlreadyInstalled:
+                ++already;
+                printLine(output, Stream::Out, "Already installed " + o.mapName + " as " + o.destination);
+                break;
+            case MapResult::NotInstalled:
+                printLine(output, Stream::Err, "Not installed " + o.mapName + ": " + withFullStop(o.reason));
+                break;
         }
     }
     for (const std::string& name : missing) {
@@ -156,24 +228,31 @@ int installCommand(const CommandLine& command, const Output& output) {
                                                     : ": It is not in Cache.ini."));
     }
     const EmptyReport* emptying = report.emptying ? &*report.emptying : nullptr;
-    if (emptying)
+    if (emptying) {
         for (const StayedFile& f : emptying->stayed)
             printLine(output, Stream::Err, "Stayed in the Cache folder " + f.name + ": " + withFullStop(f.reason));
-    if (emptying && emptying->trashed > 0)
-        printLine(output, Stream::Out, "Moved " + std::to_string(emptying->trashed) +
-                                           (emptying->trashed == 1 ? " file" : " files") +
-                                           " to the trash: cache files of maps that are not installed, and the "
-                                           "ini files with them.");
-    std::string summary = "Installed " + std::to_string(installed) + " of " +
-                          countOfMaps(report.outcomes.size() - skipped + missing.size()) + ".";
+        printLine(output, Stream::Out, emptyCountsText(*emptying));
+    }
+    const bool stopped = report.stopped || (emptying && emptying->stopped);
+    const std::size_t asked = chosen.size() - skipped + missing.size();
+    std::string summary = "Installed " + std::to_string(installed + already) + " of " + countOfMaps(asked) + ".";
+    if (already > 0)
+        summary.insert(summary.size() - 1,
+                       already == 1 ? " (1 was installed already)" : " (" + std::to_string(already) + " were installed already)");
     if (skipped > 0) summary += " Skipped " + std::to_string(skipped) + (skipped == 1 ? " map whose cache file is gone." : " maps whose cache files are gone.");
     if (command.emptyAfter)
         summary += !emptying            ? " The Cache folder was kept."
                    : emptying->emptied() ? " The Cache folder was emptied."
+                   : emptying->stopped   ? " The Cache folder was not emptied: it was stopped."
                                          : " The Cache folder was not emptied: some files stayed in it.";
     printLine(output, Stream::Out, summary);
+    if (stopped) {
+        printLine(output, Stream::Err, report.stopped ? "Stopped by an interrupt: the maps after these were not installed."
+                                                      : "Stopped by an interrupt while emptying the Cache folder.");
+        return kInterruptedExitCode;
+    }
     const bool stayed = emptying && !emptying->emptied();
-    return installed + skipped == report.outcomes.size() && missing.empty() && !stayed ? 0 : 1;
+    return report.allInstalled() && missing.empty() && !stayed ? 0 : 1;
 }
 
 }  // namespace toravell

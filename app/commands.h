@@ -14,7 +14,10 @@ int listMapsCommand(const Output& output);
 
 // --install NAME... and --install-all [--empty]: the install of the install
 // button, with every one of its rules; one line per map and a summary. Exit code
-// 0 only when every map asked for was installed.
-int installCommand(const CommandLine& command, const Output& output);
+// 0 only when every map asked for was installed (or, with --install-all, when
+// Cache.ini lists none); kInterruptedExitCode when an interrupt stopped it.
+// With `progress`, a line on standard error that rewrites itself tells how far
+// it got (for a terminal, never for a script's log).
+int installCommand(const CommandLine& command, const Output& output, bool progress = false);
 
 }  // namespace toravell

@@ -51,7 +51,7 @@ TForm1::TForm1(Application& app)
       TickAll1(menuItem("TickAll1")),
       TickNone1(menuItem("TickNone1")),
       TickNotInstalled1(menuItem("TickNotInstalled1")) {
-    if (!CanOpenSettingsFile()) ShowMessage("You need to click configuration->Options");
+    if (!CanOpenSettingsFile() || SettingsFileIsEmpty()) ShowMessage("You need to click configuration->Options");
     if (!ListCachedMaps()) CheckBox2.enabled = false;
     MarkInstalledMaps();
     ShowWhetherCacheFolderKnown();

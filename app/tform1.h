@@ -4,7 +4,7 @@
 
 #include "forms/application.h"
 #include "forms/form.h"
-#include "transfer/install.h"
+#include "transfer/cache_emptier.h"
 
 namespace toravell {
 
@@ -38,7 +38,7 @@ public:
     bool ListCachedMaps();
     // Empties the working folder of its cache files and ini files (see
     // emptyCacheFiles), then refreshes the lists.
-    EmptyReport EmptyCacheFolder(const std::vector<InstalledCopy>& justInstalled = {});
+    EmptyReport EmptyCacheFolder();
     // Marks each map of the list whose <map name>.ut3 is in the custom maps
     // folder, from one listing of that folder.
     void MarkInstalledMaps();

@@ -39,7 +39,8 @@ std::string withLineEnds(const std::string& lines) {
     return text;
 }
 
-int runCommandLine(const std::vector<std::string>& arguments, Desktop& (*desktop)(), const Output& output) {
+int runCommandLine(const std::vector<std::string>& arguments, Desktop& (*desktop)(), const Output& output,
+                   bool (*terminal)(Stream)) {
     using Mode = CommandLine::Mode;
     const CommandLine command = parseCommandLine(arguments);
     switch (command.mode) {
@@ -65,17 +66,22 @@ int runCommandLine(const std::vector<std::string>& arguments, Desktop& (*desktop
         return 2;
     }
 
-    switch (command.mode) {
-        case Mode::List: return listMapsCommand(output);
-        case Mode::Install:
-        case Mode::InstallAll: return installCommand(command, output);
-        default: return runToravell(desktop());
+    if (command.mode == Mode::Windows) return runToravell(desktop());
+    prepareCommandLineRun();
+    // A script that names a folder means that one: a mistyped line (UTGame for
+    // UTGame/Cache) must fail, not report that it found nothing to do.
+    if (command.cacheFolder && !isCacheFolder(".")) {
+        output(Stream::Err, "toravell: " + notACacheFolderText(".") + ", so nothing was done." + kLineEnd);
+        return 2;
     }
+    if (command.mode == Mode::List) return listMapsCommand(output);
+    return installCommand(command, output, terminal != nullptr && terminal(Stream::Err));
 }
 
 }  // namespace
 
-int runProgram(const std::vector<std::string>& arguments, Desktop& (*desktop)(), const Output& output) {
+int runProgram(const std::vector<std::string>& arguments, Desktop& (*desktop)(), const Output& output,
+               bool (*terminal)(Stream)) {
     // Results that did not reach standard output (a full disk, a closed pipe)
     // are a failure a script must see; nothing more is written after one.
     bool outputFailed = false;
@@ -84,9 +90,11 @@ int runProgram(const std::vector<std::string>& arguments, Desktop& (*desktop)(),
         outputFailed = outputFailed || !output(stream, text);
         return !outputFailed;
     };
-    const int code = runCommandLine(arguments, desktop, checked);
+    const int code = runCommandLine(arguments, desktop, checked, terminal);
     if (!outputFailed) return code;
-    output(Stream::Err, std::string("toravell: the results could not be written to standard output.") + kLineEnd);
+    // A reader that went away (`toravell --list | head -1`) wanted no more: no word of it.
+    if (!readerWentAway(Stream::Out))
+        output(Stream::Err, std::string("toravell: the results could not be written to standard output.") + kLineEnd);
     return code == 0 ? 1 : code;
 }
 

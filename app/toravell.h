@@ -14,8 +14,10 @@ namespace toravell {
 
 // Runs the program for the arguments after its name and returns the exit code.
 // The desktop is made only when the windows are wanted: the command-line modes
-// never connect to a display, and print to `output`.
-int runProgram(const std::vector<std::string>& arguments, Desktop& (*desktop)(), const Output& output = writeText);
+// never connect to a display, and print to `output`. With `terminal`, an
+// install asks it whether standard error is a terminal, to show its progress there.
+int runProgram(const std::vector<std::string>& arguments, Desktop& (*desktop)(), const Output& output = writeText,
+               bool (*terminal)(Stream) = nullptr);
 
 // Titles the application and creates the main window, then the hidden
 // Configuration window.

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/lines.h"
@@ -23,6 +24,19 @@ struct IndexLine {
     bool listed = false;        // the game type is DM, WAR, CTF or VCTF
 };
 IndexLine examineIndexLine(std::string_view line);
+
+// A text of the index as UTF-8: itself when it is UTF-8, else read as
+// Windows-1252, as an older game writes it on a Western system. Every system
+// reads each name the same way, so the Linux build writes DM-Café.ut3 with the
+// name that the game, under Wine, opens. `buffer` holds a converted text.
+std::string_view utf8FromIndex(std::string_view text, std::string& buffer);
+
+// The key and map name of a line, each as utf8FromIndex gives it.
+struct IndexNames {
+    std::string_view key;
+    std::string_view mapName;
+};
+IndexNames decodedNames(const IndexLine& line, std::string& keyBuffer, std::string& mapNameBuffer);
 
 enum class IndexRead {
     Read,        // every line was handed over

@@ -37,6 +37,7 @@ bool TForm1::ListCachedMaps() {
         for (std::size_t i = 0; i < std::size(scratch); ++i) scratch[i]->text = before[i];
     };
 
+    std::string keyBuffer, nameBuffer;
     const IndexRead read = readCacheIndex(restart, [&](std::string_view fileLine) {
         const IndexLine line = examineIndexLine(throughBox(Edit26, fileLine));
         if (line.equals == IndexLine::npos) return true;
@@ -45,8 +46,9 @@ bool TForm1::ListCachedMaps() {
         throughBox(Edit29, line.dash);
         throughBox(Edit28, line.gameType);
         if (line.listed) {
-            CheckListBox4.add(std::string(line.mapName));
-            ListBox9.add(std::string(line.key));
+            const IndexNames names = decodedNames(line, keyBuffer, nameBuffer);
+            CheckListBox4.add(names.mapName);
+            ListBox9.add(names.key);
         }
         return true;
     });

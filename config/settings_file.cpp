@@ -21,6 +21,17 @@ std::string ReadCustomMapsFolder() {
     return *first;
 }
 
+bool SettingsFileIsEmpty() {
+    bool empty = true;
+    const bool read = readLines(
+        kSettingsFileName, ShareMode::ReadWrite, [&] { empty = true; },
+        [&](std::string_view) {
+            empty = false;
+            return false;
+        });
+    return read && empty;
+}
+
 std::optional<std::string> customMapsFolderIfSet() {
     std::optional<std::string> first;
     const bool read = readLines(

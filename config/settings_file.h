@@ -21,6 +21,10 @@ std::string ReadCustomMapsFolder();
 // nothing otherwise. Raises nothing: for showing what is installed, not for installing.
 std::optional<std::string> customMapsFolderIfSet();
 
+// Whether the settings file is there but holds no line (0 bytes, or a NUL
+// first): nothing is set up yet, as when there is no file.
+bool SettingsFileIsEmpty();
+
 // Replaces the settings file with the folder and CR LF. The old file stays as it
 // was when this fails.
 Status WriteCustomMapsFolder(const std::string& folder);

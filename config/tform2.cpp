@@ -52,7 +52,8 @@ std::string inFolder(std::string folder, std::initializer_list<const char*> name
 }  // namespace
 
 void TForm2::FormCreate() {
-    if (!CanOpenSettingsFile()) {
+    // An empty file sets nothing up, as a missing one.
+    if (!CanOpenSettingsFile() || SettingsFileIsEmpty()) {
         showFolder("Click Change and select the Custom Maps folder");
         return;
     }

@@ -18,6 +18,34 @@ enum class Stream { Out, Err };
 // pipe, a console that refused it).
 bool writeText(Stream stream, std::string_view text);
 
+// Whether a write failed because the reader of the stream went away (a closed
+// pipe, as `toravell --list | head -1` leaves it): no error worth a word.
+bool readerWentAway(Stream stream);
+
+// Whether the stream goes to a terminal (a console window), where a line may be
+// rewritten in place; false for a file, a pipe, or nowhere.
+bool isTerminal(Stream stream);
+
+// Prepares the process for the command-line modes: a write to a closed pipe
+// fails instead of ending the program (POSIX's SIGPIPE).
+void prepareCommandLineRun();
+
+// While it lives, an interrupt (Ctrl+C in a console; on POSIX also SIGINT and
+// SIGTERM) asks the work to stop between two maps instead of ending the
+// program; a second one ends the program at once.
+class InterruptWatch {
+public:
+    InterruptWatch();
+    ~InterruptWatch();
+    InterruptWatch(const InterruptWatch&) = delete;
+    InterruptWatch& operator=(const InterruptWatch&) = delete;
+    bool requested() const;
+};
+
+// The exit code of a run that an interrupt stopped: 130 on POSIX, as shells
+// report Ctrl+C; 1 on Windows.
+extern const int kInterruptedExitCode;
+
 // Where a command's output goes: writeText, or a test's recorder.
 using Output = std::function<bool(Stream stream, std::string_view text)>;
 

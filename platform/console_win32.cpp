@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 
 #include "platform/console.h"
@@ -9,6 +10,7 @@ namespace toravell {
 
 const char* const kLineEnd = "\r\n";
 const bool kWindowsQuoting = true;
+const int kInterruptedExitCode = 1;
 
 namespace {
 
@@ -49,7 +51,39 @@ bool writeConsole(HANDLE console, std::string_view text) {
     return true;
 }
 
+std::atomic<bool> readerGone[2];
+
+std::atomic<bool> interrupted{false};
+
+BOOL WINAPI noteInterrupt(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+    // A second one ends the program, as it would without us.
+    return !interrupted.exchange(true);
+}
+
 }  // namespace
+
+bool readerWentAway(Stream stream) { return readerGone[stream == Stream::Out ? 0 : 1]; }
+
+bool isTerminal(Stream stream) {
+    HANDLE out = target(stream);
+    DWORD mode = 0;
+    return out != nullptr && out != INVALID_HANDLE_VALUE && GetConsoleMode(out, &mode);
+}
+
+void prepareCommandLineRun() {}
+
+InterruptWatch::InterruptWatch() {
+    interrupted = false;
+    // Ctrl+C reaches the programs attached to the console: started from a
+    // prompt, toravell.exe attaches to its console now, not at its first line.
+    parentConsole();
+    SetConsoleCtrlHandler(noteInterrupt, TRUE);
+}
+
+InterruptWatch::~InterruptWatch() { SetConsoleCtrlHandler(noteInterrupt, FALSE); }
+
+bool InterruptWatch::requested() const { return interrupted; }
 
 bool writeText(Stream stream, std::string_view text) {
     HANDLE out = target(stream);
@@ -62,7 +96,11 @@ bool writeText(Stream stream, std::string_view text) {
     while (!text.empty()) {
         DWORD written = 0;
         const auto piece = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1 << 20));
-        if (!WriteFile(out, text.data(), piece, &written, nullptr) || written == 0) return false;
+        if (!WriteFile(out, text.data(), piece, &written, nullptr) || written == 0) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE) readerGone[stream == Stream::Out ? 0 : 1] = true;
+            return false;
+        }
         text.remove_prefix(written);
     }
     return true;

@@ -22,10 +22,28 @@ bool attributesOf(const std::string& name, WIN32_FILE_ATTRIBUTE_DATA& data) {
     return GetFileAttributesExW(longPath(name).c_str(), GetFileExInfoStandard, &data) != 0;
 }
 
-// Opens a file for reading without following a link at its name.
+// Opens an entry itself, a link not followed, to look at it.
+HANDLE openToLookAt(const std::string& name) {
+    return CreateFileW(longPath(name).c_str(), FILE_READ_ATTRIBUTES,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+// Opens a file to read it whole, writers kept out meanwhile; a cloud
+// placeholder's content is downloaded as it is read.
 HANDLE openEntry(const std::string& name) {
     return CreateFileW(longPath(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                       FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+                       FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+}
+
+// The reparse tag of an entry that has a reparse point, from the folder's
+// listing, which opens nothing (opening a cloud placeholder could download it).
+DWORD reparseTag(const std::string& name) {
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileExW(longPath(name).c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    FindClose(search);
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? found.dwReserved0 : 0;
 }
 
 bool readSome(HANDLE file, char* buffer, DWORD size, DWORD& got) {
@@ -80,7 +98,10 @@ bool leadsElsewhere(const std::string& name) {
 EntryKind entryKind(const std::string& name) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!attributesOf(name, data)) return EntryKind::Missing;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return EntryKind::Link;
+    // Only a reparse point that stands for another name is a link: every file of
+    // a Documents folder kept in OneDrive carries a cloud tag, and is a file.
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && isLinkReparseTag(reparseTag(name)))
+        return EntryKind::Link;
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return EntryKind::Folder;
     if (leadsElsewhere(name)) return EntryKind::Link;
     return EntryKind::File;
@@ -91,44 +112,57 @@ bool isReadOnlyFile(const std::string& name) {
     return attributesOf(name, data) && (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
-std::optional<FileState> fileState(const std::string& name) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!attributesOf(name, data) ||
-        (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) || leadsElsewhere(name))
+std::optional<FileSnapshot> snapshotOf(const std::string& name) {
+    if (entryKind(name) != EntryKind::File) return std::nullopt;
+    Handle file(openToLookAt(name));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file.valid() || GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.get(), &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return std::nullopt;
-    return FileState{static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
-                                               data.nFileSizeLow),
-                     static_cast<std::int64_t>((static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-                                               data.ftLastWriteTime.dwLowDateTime)};
+    // The change time, which a program cannot set back; zero where the file
+    // system keeps none.
+    FILE_BASIC_INFO basic{};
+    const std::int64_t changed =
+        GetFileInformationByHandleEx(file.get(), FileBasicInfo, &basic, sizeof basic) ? basic.ChangeTime.QuadPart : 0;
+    const auto join = [](DWORD high, DWORD low) {
+        return static_cast<std::int64_t>((static_cast<std::uint64_t>(high) << 32) | low);
+    };
+    return FileSnapshot{{info.dwVolumeSerialNumber, static_cast<std::uint64_t>(join(info.nFileIndexHigh, info.nFileIndexLow))},
+                        {join(info.nFileSizeHigh, info.nFileSizeLow),
+                         join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime), changed}};
 }
 
-bool sameContent(const std::string& a, const std::string& b) {
-    const std::optional<FileState> sa = fileState(a), sb = fileState(b);
-    if (!sa || !sb || sa->size != sb->size) return false;
+bool sameContent(const std::string& a, const std::string& b, SnapshotPair* seen) {
+    const std::optional<FileSnapshot> sa = snapshotOf(a), sb = snapshotOf(b);
+    if (!sa || !sb || sa->state.size != sb->state.size) return false;
+    if (sa->identity == sb->identity) return false;  // one file is not a copy of itself
+    // Opened as files, so that a cloud placeholder's content is downloaded; the
+    // identity check below shows that each is still the file looked at.
     Handle first(openEntry(a)), second(openEntry(b));
     if (!first.valid() || !second.valid()) return false;
     BY_HANDLE_FILE_INFORMATION ia{}, ib{};
     if (!GetFileInformationByHandle(first.get(), &ia) || !GetFileInformationByHandle(second.get(), &ib)) return false;
-    if (ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
-        ia.nFileIndexLow == ib.nFileIndexLow)
-        return false;  // one file is not a copy of itself
+    const auto identity = [](const BY_HANDLE_FILE_INFORMATION& i) {
+        return FileIdentity{i.dwVolumeSerialNumber, (static_cast<std::uint64_t>(i.nFileIndexHigh) << 32) | i.nFileIndexLow};
+    };
+    if (identity(ia) != sa->identity || identity(ib) != sb->identity) return false;
     constexpr DWORD kPiece = 64 << 10;
     const std::unique_ptr<char[]> x(new char[kPiece]), y(new char[kPiece]);
     for (;;) {
         DWORD n = 0, m = 0;
         if (!readSome(first.get(), x.get(), kPiece, n) || !readSome(second.get(), y.get(), kPiece, m)) return false;
         if (n != m || std::memcmp(x.get(), y.get(), n) != 0) return false;
-        if (n == 0) return true;
+        if (n == 0) break;
     }
+    // Both held with writers kept out while they were read; the same as looked at.
+    if (snapshotOf(a) != sa || snapshotOf(b) != sb) return false;
+    if (seen != nullptr) *seen = {*sa, *sb};
+    return true;
 }
 
-Status flushToDisk(const std::vector<std::string>& names) {
-    // Windows flushes a file at a time; then each folder once, for its entries
-    // (the renames were written through already; not every file system lets a
-    // folder be flushed, and that is no failure).
+void flushFolders(const std::vector<std::string>& names) {
     std::vector<std::wstring> folders;
     for (const std::string& name : names) {
-        if (Status s = flushToDisk(name); !s.ok) return s;
         const std::wstring wide = longPath(name);
         const std::wstring folder = wide.substr(0, wide.find_last_of(L"\\/") + 1);
         if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
@@ -136,11 +170,10 @@ Status flushToDisk(const std::vector<std::string>& names) {
     }
     for (const std::wstring& folder : folders) {
         Handle handle(CreateFileW(folder.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (handle.valid()) FlushFileBuffers(handle.get());
     }
-    return Status::success();
 }
 
 void removeStaleTemporaryFiles(const std::string& folder, std::string_view tag, bool (*processIsGone)(std::uint64_t)) {
@@ -151,8 +184,8 @@ void removeStaleTemporaryFiles(const std::string& folder, std::string_view tag, 
     do {
         const std::string name = utf8Text(entry.cFileName);
         const std::optional<std::uint64_t> owner = temporaryOwner(name, tag);
-        if (!owner || (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
-            !processIsGone(*owner))
+        const bool link = (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && isLinkReparseTag(entry.dwReserved0);
+        if (!owner || (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || link || !processIsGone(*owner))
             continue;
         // A copy killed before its attributes were cleared is read-only.
         const std::wstring path = longPath(prefix + name);
@@ -160,14 +193,6 @@ void removeStaleTemporaryFiles(const std::string& folder, std::string_view tag, 
         DeleteFileW(path.c_str());
     } while (FindNextFileW(search, &entry));
     FindClose(search);
-}
-
-Status flushBeforeReplacing(const std::string& temporary, const std::string& destination) {
-    if (!fileState(destination)) return Status::success();
-    Handle file(CreateFileW(longPath(temporary).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid() || !FlushFileBuffers(file.get())) return Status::failure("The new copy could not be flushed.");
-    return Status::success();
 }
 
 }  // namespace toravell

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -42,8 +43,8 @@ std::wstring longPath(const std::string& path);
 // folders too deep for the A functions included.
 void removeStaleTemporaryFiles(const std::string& folder, std::string_view tag, bool (*processIsGone)(std::uint64_t));
 
-// Flushes the finished temporary file when it is about to replace an existing
-// file, so a crash after the rename cannot leave an empty file where a good one was.
-Status flushBeforeReplacing(const std::string& temporary, const std::string& destination);
+// Flushes the folders holding these files, once each, where the file system
+// lets a folder be flushed (not every one does, and that is no failure).
+void flushFolders(const std::vector<std::string>& names);
 
 }  // namespace toravell

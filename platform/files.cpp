@@ -35,6 +35,14 @@ std::optional<std::string> readWholeFile(const std::string& name, ShareMode othe
     return content;
 }
 
+Status copyFileReplacing(const std::string& source, const std::string& destination, FileSnapshot* copied) {
+    CopyBatch batch;
+    if (Status s = batch.add(source, destination, copied); !s.ok) return s;
+    if (Status s = batch.flush().front(); !s.ok) return s;
+    if (Status s = batch.place(0); !s.ok) return s;
+    return batch.finish();
+}
+
 namespace {
 constexpr std::string_view kTemporaryPrefix = "toravell-";
 constexpr std::string_view kTemporarySuffix = ".tmp";

@@ -69,53 +69,15 @@ Status replaceFile(const std::string& name, std::string_view content);
 // Creates one folder; its parent must exist.
 Status createFolder(const std::string& path);
 
-// A regular file's size and modification time: what changes when anyone writes it.
+// A regular file's size, modification time and change time (what the system
+// stamps on any write or change of the file's times, which no program can set
+// back; zero where the system keeps none): what changes when anyone writes it.
 struct FileState {
     std::int64_t size = 0;
     std::int64_t time = 0;
+    std::int64_t changeTime = 0;
     bool operator==(const FileState&) const = default;
 };
-
-// Copies a regular file (a link, a folder, a device or a pipe is refused),
-// replacing the destination as replaceFile does, so a failure leaves no partial
-// file and the old one intact; a link at the destination is replaced itself,
-// never written through. A copy that replaces a file is on the disk before the
-// rename, so a crash leaves the old file or the new one. A source that changed
-// while it was copied is a failure. The copy is an ordinary writable file
-// whatever the source's attributes. `copied`, when given, receives the state of
-// the source the copy was taken of.
-Status copyFileReplacing(const std::string& source, const std::string& destination, FileState* copied = nullptr);
-
-// Forces the file's content, and its entry in its folder, out to the disk.
-Status flushToDisk(const std::string& name);
-
-// Forces the files' content and their entries in their folders out to the
-// disk, as cheaply as the system allows: one flush of a whole file system where
-// it can, rather than one wait for the disk per file.
-Status flushToDisk(const std::vector<std::string>& names);
-
-// Deletes a file. A read-only file and a folder are not deleted. A link is never
-// followed: on POSIX the link itself goes, on Windows a link (a reparse point) is
-// left alone, since Wine would delete its target.
-Status deleteFile(const std::string& name);
-
-// What an entry is, its links not followed.
-enum class EntryKind { Missing, File, Folder, Link, Other };
-EntryKind entryKind(const std::string& name);
-
-// Whether the entry is a file without write permission for its owner (POSIX) or
-// with the read-only attribute (Windows).
-bool isReadOnlyFile(const std::string& name);
-
-// The state of a regular file (links not followed); nothing for anything else.
-std::optional<FileState> fileState(const std::string& name);
-
-// Whether both names are regular files (not links) holding the same bytes.
-bool sameContent(const std::string& a, const std::string& b);
-
-// The bare names of the working folder's entries, files and folders alike,
-// that match a pattern of "*" and "?" without regard to letter case.
-std::vector<std::string> findEntries(const std::string& pattern);
 
 // Which file a name leads to: two names with the same identity are one file,
 // however the system compares names (letter case, short names, links).
@@ -125,6 +87,104 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 std::optional<FileIdentity> fileIdentity(const std::string& name);
+
+// A regular file as it is now: which file it is, and the state of its content.
+// Equal snapshots are the same file, unchanged: a rewrite, even one that sets
+// the modification time back, or a replacement under the same name, differs.
+struct FileSnapshot {
+    FileIdentity identity;
+    FileState state;
+    bool operator==(const FileSnapshot&) const = default;
+};
+
+// The snapshot of a regular file (links not followed); nothing for anything else.
+std::optional<FileSnapshot> snapshotOf(const std::string& name);
+
+// Copies files into place, many at a time, each one whole or not at all. Each
+// copy is written to a temporary file of ours beside its destination. flush()
+// puts every copy's content on the disk with as few waits for the disk as the
+// system allows; place() then renames one over its destination (a link there is
+// replaced itself, never written through); finish() puts the placed copies'
+// folder entries on the disk. A kill at any moment leaves each destination as it
+// was or complete. The temporary files of copies not placed are removed when the
+// batch ends.
+class CopyBatch {
+public:
+    CopyBatch();
+    ~CopyBatch();
+    CopyBatch(const CopyBatch&) = delete;
+    CopyBatch& operator=(const CopyBatch&) = delete;
+
+    // Copies the regular file `source` (a link, a folder, a device or a pipe is
+    // refused; the name is found without regard to letter case) for `destination`.
+    // A source that changed while it was copied is a failure. The copy is an
+    // ordinary writable file whatever the source's attributes. On success
+    // `copied` receives the source as it was copied, and the copy's index is size() - 1.
+    Status add(const std::string& source, const std::string& destination, FileSnapshot* copied = nullptr);
+    std::size_t size() const;
+    // Puts the content of every copy added since the last flush on the disk; one
+    // status per copy, in order (a copy whose flush failed is never placed).
+    std::vector<Status> flush();
+    // Renames copy k, flushed, over its destination.
+    Status place(std::size_t k);
+    // The placed copy k as it stands at its destination.
+    std::optional<FileSnapshot> placedSnapshot(std::size_t k) const;
+    // Puts the folder entries of the copies placed so far on the disk.
+    Status finish();
+    // Removes the temporary files of the copies not placed.
+    void discard();
+
+    struct Copy;
+
+private:
+    std::vector<Copy> copies_;
+};
+
+// One file copied into place as a batch of one does it.
+Status copyFileReplacing(const std::string& source, const std::string& destination, FileSnapshot* copied = nullptr);
+
+// Forces the file's content, and its entry in its folder, out to the disk.
+Status flushToDisk(const std::string& name);
+
+// Forces the files' content and their entries in their folders out to the
+// disk, as cheaply as the system allows: one flush of a whole file system where
+// it can, rather than one wait for the disk per file. One status per name.
+std::vector<Status> flushToDisk(const std::vector<std::string>& names);
+
+// Deletes a file. A read-only file and a folder are not deleted. A link is never
+// followed: on POSIX the link itself goes, on Windows a link (a reparse point
+// that stands for another name) is left alone, since Wine would delete its
+// target. With `expected`, only that file, unchanged, is deleted. Succeeds only
+// when the name is gone afterwards.
+Status deleteFile(const std::string& name, const FileSnapshot* expected = nullptr);
+
+// What an entry is, its links not followed. On Windows only a reparse point
+// that stands for another name (a symbolic link, a junction, a mount point) is a
+// link; a file with another reparse point (a cloud placeholder of OneDrive, a
+// deduplicated file) is a file.
+enum class EntryKind { Missing, File, Folder, Link, Other };
+EntryKind entryKind(const std::string& name);
+
+// Whether a Windows reparse tag stands for another name (a link), as
+// IsReparseTagNameSurrogate tells; portable, for the tests of both systems.
+constexpr bool isLinkReparseTag(std::uint32_t tag) { return (tag & 0x20000000u) != 0; }
+
+// Whether the entry is a file without write permission for its owner (POSIX) or
+// with the read-only attribute (Windows).
+bool isReadOnlyFile(const std::string& name);
+
+// Whether both names are regular files (not links, and not one file) holding
+// the same bytes, compared now, a piece at a time. When they do, `seen`
+// receives both as compared (neither changed meanwhile).
+struct SnapshotPair {
+    FileSnapshot first, second;
+};
+bool sameContent(const std::string& a, const std::string& b, SnapshotPair* seen = nullptr);
+
+// The bare names of the working folder's entries, files and folders alike,
+// that match a pattern of "*" and "?" without regard to letter case.
+std::vector<std::string> findEntries(const std::string& pattern);
+
 
 // The folder's absolute path ("." is the working folder); empty when there is
 // no such folder.
@@ -154,5 +214,9 @@ std::optional<std::int64_t> folderModificationTime(const std::string& folder);
 // Whether two names name one file as the system compares names: on Windows
 // without regard to letter case (in every alphabet), elsewhere byte for byte.
 bool sameFileName(std::string_view a, std::string_view b);
+
+// A key that is the same for two names exactly when sameFileName says they name
+// one file: for sets of names.
+std::string fileNameKey(std::string_view name);
 
 }  // namespace toravell

@@ -122,14 +122,19 @@ int openRegularFile(const std::string& name, int flags = 0) {
     return fd.release();
 }
 
+std::int64_t nanoseconds(const struct timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
 FileState stateOf(const struct stat& st) {
-    return {static_cast<std::int64_t>(st.st_size),
-            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    return {static_cast<std::int64_t>(st.st_size), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
 }
 
-bool sameState(const struct stat& a, const struct stat& b) {
-    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+FileSnapshot snapshotFrom(const struct stat& st) {
+    return {{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)}, stateOf(st)};
 }
+
+// The same file with the same content: a write, a truncation, or times set back
+// by hand all stamp the change time anew.
+bool sameState(const struct stat& a, const struct stat& b) { return snapshotFrom(a) == snapshotFrom(b); }
 
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -227,38 +232,6 @@ bool copyContent(int from, int to) {
     }
 }
 
-// Whether a link at the place a file is written to is followed (the settings
-// file: the user may keep it elsewhere) or replaced itself (an installed map: a
-// link there must never lead the copy onto another file).
-enum class AtLink { Follow, Replace };
-
-// Writes a temporary file beside the file `name` leads to with `fill`, then
-// renames it over that file, whose permissions it takes. A file that is
-// replaced is flushed before the rename: a crash must leave the old content or
-// the new, never an empty file where a good one was.
-template <class Fill>
-Status replaceThroughTemporary(const std::string& name, AtLink atLink, Fill fill) {
-    const std::string target = atLink == AtLink::Follow ? linkTarget(name) : name;
-    struct stat old {};
-    const bool exists = ::lstat(target.c_str(), &old) == 0;
-    const bool replacesFile = exists && S_ISREG(old.st_mode);
-    // Windows refuses to replace a read-only file; so do we.
-    if (exists && isReadOnly(old)) return errorOf(EACCES);
-    if (exists && S_ISDIR(old.st_mode)) return errorOf(EISDIR);
-    const std::string folder = folderOf(target);
-    removeStaleTemporaries(folder);
-    Temporary temporary = createTemporary(folder);
-    Fd out(temporary.fd);
-    if (!out.valid()) return lastError();
-    bool written = (!replacesFile || ::fchmod(out.get(), old.st_mode & 07777) == 0) && fill(out.get()) &&
-                   (!replacesFile || ::fsync(out.get()) == 0) && out.close();
-    int savedErrno = errno;
-    if (written && ::rename(temporary.path.c_str(), target.c_str()) == 0) return Status::success();
-    if (written) savedErrno = errno;
-    ::unlink(temporary.path.c_str());
-    return errorOf(savedErrno);
-}
-
 Status syncPath(const std::string& path, int flags) {
     Fd fd(::open(path.c_str(), flags | O_CLOEXEC));
     if (!fd.valid() || ::fsync(fd.get()) != 0) return lastError();
@@ -332,23 +305,32 @@ bool readPass(int fd, char* buffer, std::size_t size, const PieceHandler* consum
 
 namespace {
 
-// Whether the file was modified within the last tenth of a second.
-bool justChanged(const struct stat& st) {
+// How long ago the file last changed, in nanoseconds (negative for a time ahead
+// of our clock, as a network file system's may be).
+std::int64_t ageOf(const struct timespec& changed) {
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    const std::int64_t age = (static_cast<std::int64_t>(now.tv_sec) - st.st_mtim.tv_sec) * 1000000000 +
-                             (now.tv_nsec - st.st_mtim.tv_nsec);
-    return age < 100000000;
+    return nanoseconds(now) - nanoseconds(changed);
 }
+
+// Whether the file was modified within the last tenth of a second.
+bool justChanged(const struct stat& st) { return ageOf(st.st_mtim) < 100000000; }
+
+// Whether the file changed so recently that another write within the same tick
+// of the file system's clock (a jiffy, or two seconds on FAT) would not show in
+// its times: then only a second read shows that the first was of one state.
+bool changedWithinAClockTick(const struct stat& st) { return ageOf(st.st_ctim) < 2000000000; }
 
 }  // namespace
 
 bool readFile(const std::string& name, ShareMode, const std::function<void()>& restart, const PieceHandler& consume) {
     // No share modes here: a writer (the game, under Wine) may rewrite the file
-    // in place while we read it. A read counts only when a second whole read
-    // gives the same bytes and the file's size and modification time held still
-    // through both: a same-size rewrite, or one within the clock's resolution,
-    // shows in the bytes. A few tries, with short pauses for the writer to finish.
+    // in place while we read it. A read counts when the file held still through
+    // it: the same file, size, modification and change time before and after
+    // (any write stamps the change time anew, and nothing sets it back). Where
+    // the file changed too recently for its clock to tell two writes apart, a
+    // second read must give the same bytes too. A few tries, with short pauses
+    // for the writer to finish.
     constexpr int kAttempts = 6;
     bool handedOver = false;
     bool waited = false;
@@ -390,6 +372,7 @@ bool readFile(const std::string& name, ShareMode, const std::function<void()>& r
             waited = true;
             continue;
         }
+        if (!changedWithinAClockTick(middle)) return true;
         bool ignored = false;
         const std::optional<std::uint64_t> limit = stoppedEarly ? std::optional(firstLength) : std::nullopt;
         if (!readPass(fd.get(), buffer.get(), size, nullptr, limit, second, secondLength, ignored)) break;
@@ -403,9 +386,27 @@ bool readFile(const std::string& name, ShareMode, const std::function<void()>& r
 }
 
 Status replaceFile(const std::string& name, std::string_view content) {
-    return replaceThroughTemporary(name, AtLink::Follow, [&](int fd) {
-        return writeAll(fd, content.data(), content.size()) && ::fsync(fd) == 0;
-    });
+    // A link is followed: the user may keep the settings elsewhere.
+    const std::string target = linkTarget(name);
+    struct stat old {};
+    const bool exists = ::lstat(target.c_str(), &old) == 0;
+    // Windows refuses to replace a read-only file; so do we.
+    if (exists && isReadOnly(old)) return errorOf(EACCES);
+    if (exists && S_ISDIR(old.st_mode)) return errorOf(EISDIR);
+    const std::string folder = folderOf(target);
+    removeStaleTemporaries(folder);
+    Temporary temporary = createTemporary(folder);
+    Fd out(temporary.fd);
+    if (!out.valid()) return lastError();
+    // On the disk before the rename: a crash must leave the old content or the
+    // new, never an empty file where a good one was.
+    const bool written = (!exists || !S_ISREG(old.st_mode) || ::fchmod(out.get(), old.st_mode & 07777) == 0) &&
+                         writeAll(out.get(), content.data(), content.size()) && ::fsync(out.get()) == 0 && out.close();
+    int savedErrno = errno;
+    if (written && ::rename(temporary.path.c_str(), target.c_str()) == 0) return Status::success();
+    if (written) savedErrno = errno;
+    ::unlink(temporary.path.c_str());
+    return errorOf(savedErrno);
 }
 
 Status createFolder(const std::string& path) {
@@ -413,26 +414,141 @@ Status createFolder(const std::string& path) {
     return Status::success();
 }
 
-Status copyFileReplacing(const std::string& source, const std::string& destination, FileState* copied) {
+// A copy in a batch: our temporary file beside its destination, and how far it got.
+struct CopyBatch::Copy {
+    enum class Stage { Written, Flushed, Placed, Failed };
+    std::string temporary;
+    std::string destination;
+    Stage stage = Stage::Written;
+    std::optional<FileSnapshot> placed;
+};
+
+CopyBatch::CopyBatch() = default;
+CopyBatch::~CopyBatch() { discard(); }
+std::size_t CopyBatch::size() const { return copies_.size(); }
+
+Status CopyBatch::add(const std::string& source, const std::string& destination, FileSnapshot* copied) {
     // A link in the Cache folder could lead anywhere: it is no cache file.
     Fd in(openForReading(source, O_NOFOLLOW));
     if (!in.valid() && errno == ELOOP) return Status::failure("Its cache file is not a regular file.");
     struct stat st {};
     if (!in.valid() || ::fstat(in.get(), &st) != 0) return lastError();
     if (!S_ISREG(st.st_mode)) return Status::failure("Its cache file is not a regular file.");
+    struct stat old {};
+    const bool replacesFile = ::lstat(destination.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    // Windows refuses to replace a read-only file; so do we.
+    if (replacesFile && isReadOnly(old)) return errorOf(EACCES);
+    if (::lstat(destination.c_str(), &old) == 0 && S_ISDIR(old.st_mode)) return errorOf(EISDIR);
+    const std::string folder = folderOf(destination);
+    removeStaleTemporaries(folder);
+    Temporary temporary = createTemporary(folder);
+    Fd out(temporary.fd);
+    if (!out.valid()) return lastError();
     // The game may be writing the file: a copy of a file that changed meanwhile
     // is of no one state of it, and must never count as the map.
-    bool changed = false;
-    Status status = replaceThroughTemporary(destination, AtLink::Replace, [&](int fd) {
-        if (!copyContent(in.get(), fd)) return false;
-        struct stat after {};
-        changed = ::fstat(in.get(), &after) != 0 || !sameState(st, after);
-        if (changed) errno = EAGAIN;
-        return !changed;
-    });
-    if (changed) return Status::failure("Its cache file changed while it was copied.");
-    if (status.ok && copied != nullptr) *copied = stateOf(st);
-    return status;
+    bool copiedWhole = (!replacesFile || ::fchmod(out.get(), old.st_mode & 07777) == 0) && copyContent(in.get(), out.get());
+    int savedErrno = errno;
+    struct stat after {};
+    const bool changed = copiedWhole && (::fstat(in.get(), &after) != 0 || !sameState(st, after));
+#if defined(__linux__)
+    // The disk starts writing now, while later maps are copied: the one flush of
+    // the batch then waits for little.
+    if (copiedWhole && !changed) ::sync_file_range(out.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    if (copiedWhole && !changed && !out.close()) {
+        copiedWhole = false;
+        savedErrno = errno;
+    }
+    if (!copiedWhole || changed) {
+        ::unlink(temporary.path.c_str());
+        if (changed) return Status::failure("Its cache file changed while it was copied.");
+        return errorOf(savedErrno);
+    }
+    if (copied != nullptr) *copied = snapshotFrom(st);
+    copies_.push_back({std::move(temporary.path), destination});
+    return Status::success();
+}
+
+std::vector<Status> CopyBatch::flush() {
+    std::vector<Status> statuses(copies_.size());
+    std::vector<std::string> names;
+    std::vector<std::size_t> waiting;
+    for (std::size_t k = 0; k < copies_.size(); ++k) {
+        if (copies_[k].stage != Copy::Stage::Written) continue;
+        names.push_back(copies_[k].temporary);
+        waiting.push_back(k);
+    }
+    // Only the content: the folder entries come with finish(), after the renames.
+    std::vector<Status> flushed(names.size());
+#if defined(__linux__)
+    // One flush of each file system: thousands of maps cost one wait for the
+    // disk, not one each.
+    std::vector<std::pair<dev_t, Status>> systems;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        struct stat st {};
+        if (::stat(names[i].c_str(), &st) != 0) {
+            flushed[i] = lastError();
+            continue;
+        }
+        auto done = std::find_if(systems.begin(), systems.end(), [&](const auto& s) { return s.first == st.st_dev; });
+        if (done == systems.end()) {
+            Fd folder(::open(folderOf(names[i]).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            systems.emplace_back(st.st_dev, folder.valid() && ::syncfs(folder.get()) == 0 ? Status::success() : lastError());
+            done = systems.end() - 1;
+        }
+        flushed[i] = done->second;
+    }
+#else
+    for (std::size_t i = 0; i < names.size(); ++i) flushed[i] = syncPath(names[i], O_RDONLY);
+#endif
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        Copy& copy = copies_[waiting[i]];
+        statuses[waiting[i]] = flushed[i];
+        if (flushed[i].ok) {
+            copy.stage = Copy::Stage::Flushed;
+        } else {
+            ::unlink(copy.temporary.c_str());
+            copy.stage = Copy::Stage::Failed;
+        }
+    }
+    return statuses;
+}
+
+Status CopyBatch::place(std::size_t k) {
+    Copy& copy = copies_.at(k);
+    if (copy.stage != Copy::Stage::Flushed) return errorOf(EINVAL);
+    // A rename replaces a link at the destination itself, never what it points to.
+    if (::rename(copy.temporary.c_str(), copy.destination.c_str()) != 0) {
+        const Status failed = lastError();
+        ::unlink(copy.temporary.c_str());
+        copy.stage = Copy::Stage::Failed;
+        return failed;
+    }
+    copy.stage = Copy::Stage::Placed;
+    copy.placed = snapshotOf(copy.destination);
+    return Status::success();
+}
+
+std::optional<FileSnapshot> CopyBatch::placedSnapshot(std::size_t k) const { return copies_.at(k).placed; }
+
+Status CopyBatch::finish() {
+    std::vector<std::string> folders;
+    for (const Copy& copy : copies_) {
+        if (copy.stage != Copy::Stage::Placed) continue;
+        const std::string folder = folderOf(copy.destination);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+    for (const std::string& folder : folders)
+        if (Status s = syncPath(folder, O_RDONLY | O_DIRECTORY); !s.ok) return s;
+    return Status::success();
+}
+
+void CopyBatch::discard() {
+    for (Copy& copy : copies_) {
+        if (copy.stage != Copy::Stage::Written && copy.stage != Copy::Stage::Flushed) continue;
+        ::unlink(copy.temporary.c_str());
+        copy.stage = Copy::Stage::Failed;
+    }
 }
 
 Status flushToDisk(const std::string& name) {
@@ -443,34 +559,42 @@ Status flushToDisk(const std::string& name) {
     return syncPath(folderOf(target), O_RDONLY | O_DIRECTORY);
 }
 
-Status flushToDisk(const std::vector<std::string>& names) {
-    std::vector<std::string> folders;
-    for (const std::string& name : names) {
-        const std::string folder = folderOf(linkTarget(name));
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
-    }
-    for (const std::string& folder : folders) {
-        Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!fd.valid()) return lastError();
+std::vector<Status> flushToDisk(const std::vector<std::string>& names) {
+    std::vector<Status> statuses(names.size());
+    std::vector<std::pair<std::string, Status>> folders;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string folder = folderOf(linkTarget(names[i]));
+        auto done = std::find_if(folders.begin(), folders.end(), [&](const auto& f) { return f.first == folder; });
+        if (done == folders.end()) {
+            Status flushed;
+            Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 #if defined(__linux__)
-        // One flush of the whole file system: thousands of maps cost one wait
-        // for the disk, not one each.
-        if (::syncfs(fd.get()) != 0) return lastError();
+            // One flush of the whole file system: thousands of maps cost one wait
+            // for the disk, not one each; then the folder's own entries.
+            if (!fd.valid() || ::syncfs(fd.get()) != 0 || ::fsync(fd.get()) != 0) flushed = lastError();
 #else
-        for (const std::string& name : names)
-            if (Status s = flushToDisk(name); !s.ok) return s;
+            if (!fd.valid() || ::fsync(fd.get()) != 0) flushed = lastError();
 #endif
-        if (::fsync(fd.get()) != 0) return lastError();
+            folders.emplace_back(folder, flushed);
+            done = folders.end() - 1;
+        }
+        statuses[i] = done->second;
+#if !defined(__linux__)
+        if (statuses[i].ok) statuses[i] = syncPath(linkTarget(names[i]), O_RDONLY);
+#endif
     }
-    return Status::success();
+    return statuses;
 }
 
-Status deleteFile(const std::string& name) {
+Status deleteFile(const std::string& name, const FileSnapshot* expected) {
     struct stat st {};
     if (::lstat(name.c_str(), &st) != 0) return lastError();
     if (S_ISDIR(st.st_mode)) return errorOf(EISDIR);
     if (isReadOnly(st)) return errorOf(EACCES);
+    if (expected != nullptr && (!S_ISREG(st.st_mode) || snapshotFrom(st) != *expected))
+        return Status::failure("It changed after it was compared with the installed map.");
     if (::unlink(name.c_str()) != 0) return lastError();
+    if (::lstat(name.c_str(), &st) == 0) return Status::failure("It is still there after it was deleted.");
     return Status::success();
 }
 
@@ -488,13 +612,13 @@ bool isReadOnlyFile(const std::string& name) {
     return ::lstat(name.c_str(), &st) == 0 && isReadOnly(st);
 }
 
-std::optional<FileState> fileState(const std::string& name) {
+std::optional<FileSnapshot> snapshotOf(const std::string& name) {
     struct stat st {};
     if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return stateOf(st);
+    return snapshotFrom(st);
 }
 
-bool sameContent(const std::string& a, const std::string& b) {
+bool sameContent(const std::string& a, const std::string& b, SnapshotPair* seen) {
     Fd first(::open(a.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     Fd second(::open(b.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat sa {}, sb {};
@@ -516,11 +640,16 @@ bool sameContent(const std::string& a, const std::string& b) {
             got += static_cast<std::size_t>(m);
         }
         if (std::memcmp(x.get(), y.get(), got) != 0) return false;
-        if (n == 0) {
-            char extra;
-            return ::read(second.get(), &extra, 1) == 0;
-        }
+        if (n == 0) break;
     }
+    char extra;
+    if (::read(second.get(), &extra, 1) != 0) return false;
+    // Neither may have changed while it was read: the bytes compared are of one state of each.
+    struct stat aa {}, ab {};
+    if (::fstat(first.get(), &aa) != 0 || ::fstat(second.get(), &ab) != 0 || !sameState(sa, aa) || !sameState(sb, ab))
+        return false;
+    if (seen != nullptr) *seen = {snapshotFrom(sa), snapshotFrom(sb)};
+    return true;
 }
 
 std::vector<std::string> findEntries(const std::string& pattern) {
@@ -598,5 +727,7 @@ std::optional<std::int64_t> folderModificationTime(const std::string& folder) {
 }
 
 bool sameFileName(std::string_view a, std::string_view b) { return a == b; }
+
+std::string fileNameKey(std::string_view name) { return std::string(name); }
 
 }  // namespace toravell

@@ -39,6 +39,17 @@ HANDLE openForReading(const std::string& name, ShareMode others) {
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// Opens a file, waiting a moment for someone who holds it open (a virus
+// scanner, the search indexer, the game) to let go, as a rename does.
+HANDLE openWaiting(const std::string& name, DWORD access, DWORD share) {
+    for (int tries = 1;; ++tries) {
+        HANDLE file = CreateFileW(longPath(name).c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION || tries == 20) return file;
+        Sleep(50);
+    }
+}
+
 std::wstring widen(const std::string& text) { return wideText(text); }
 
 // A name like "CON.uxx" opens a device; only a file on a disk has content to take.
@@ -122,6 +133,8 @@ Status moveOver(const std::string& temporary, const std::string& name) {
 // stay as they are.
 std::wstring longPath(const std::string& path) {
     std::wstring wide = widen(path);
+    // Already a path for the system's own namespaces: "\\?\" (or "\\.\") is never added twice.
+    if (wide.rfind(L"\\\\?\\", 0) == 0 || wide.rfind(L"\\\\.\\", 0) == 0) return wide;
     if (wide.size() < MAX_PATH - 12 || !isAbsolutePath(path)) return wide;
     const DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     std::wstring full(n, L'\0');
@@ -195,22 +208,36 @@ Status createFolder(const std::string& path) {
     return Status::success();
 }
 
-Status copyFileReplacing(const std::string& source, const std::string& destination, FileState* copiedState) {
-    // Held open, and so kept in place, from the check to the end of the copy.
-    Handle in(openForReading(source, ShareMode::Read));
+// A copy in a batch: our temporary file beside its destination, and how far it got.
+struct CopyBatch::Copy {
+    enum class Stage { Written, Flushed, Placed, Failed };
+    std::string temporary;
+    std::string destination;
+    Stage stage = Stage::Written;
+    std::optional<FileSnapshot> placed;
+};
+
+CopyBatch::CopyBatch() = default;
+CopyBatch::~CopyBatch() { discard(); }
+std::size_t CopyBatch::size() const { return copies_.size(); }
+
+Status CopyBatch::add(const std::string& source, const std::string& destination, FileSnapshot* copied) {
+    // Held open, others only reading, from the check to the end of the copy:
+    // the copy is of one state of the file.
+    Handle in(openWaiting(source, GENERIC_READ, FILE_SHARE_READ));
     if (!in.valid()) return lastError();
     if (!isDiskFile(in.get()) || entryKind(source) != EntryKind::File)
         return Status::failure("Its cache file is not a regular file.");
-    const std::optional<FileState> state = fileState(source);
+    const std::optional<FileSnapshot> state = snapshotOf(source);
     if (Status s = checkReplaceable(destination); !s.ok) return s;
     const std::string folder = folderOf(destination);
     removeStaleTemporaries(folder);
-    bool copied = false;
+    bool made = false;
     const std::string temporary = createTemporary(folder, [&](const std::string& t) {
-        copied = CopyFileW(longPath(source).c_str(), longPath(t).c_str(), TRUE);
-        return copied;
+        made = CopyFileW(longPath(source).c_str(), longPath(t).c_str(), TRUE);
+        return made;
     });
-    if (!copied) {
+    if (!made) {
         Status failed = lastError();
         DeleteFileW(longPath(temporary).c_str());  // a copy that failed half-way
         return failed;
@@ -222,25 +249,90 @@ Status copyFileReplacing(const std::string& source, const std::string& destinati
         DeleteFileW(longPath(temporary).c_str());
         return failed;
     }
-    if (Status s = flushBeforeReplacing(temporary, destination); !s.ok) {
-        DeleteFileW(longPath(temporary).c_str());
+    if (copied != nullptr && state) *copied = *state;
+    copies_.push_back({temporary, destination});
+    return Status::success();
+}
+
+std::vector<Status> CopyBatch::flush() {
+    // Windows flushes a file at a time. Every copy was written before the first
+    // flush, so the system has been writing the earlier ones meanwhile.
+    std::vector<Status> statuses(copies_.size());
+    for (std::size_t k = 0; k < copies_.size(); ++k) {
+        Copy& copy = copies_[k];
+        if (copy.stage != Copy::Stage::Written) continue;
+        Handle file(openWaiting(copy.temporary, GENERIC_WRITE, FILE_SHARE_READ));
+        if (file.valid() && FlushFileBuffers(file.get())) {
+            copy.stage = Copy::Stage::Flushed;
+            continue;
+        }
+        statuses[k] = Status::failure("The copy could not be put on the disk: " + systemText(GetLastError()));
+        file.close();
+        DeleteFileW(longPath(copy.temporary).c_str());
+        copy.stage = Copy::Stage::Failed;
+    }
+    return statuses;
+}
+
+Status CopyBatch::place(std::size_t k) {
+    Copy& copy = copies_.at(k);
+    if (copy.stage != Copy::Stage::Flushed) return Status::failure(systemText(ERROR_INVALID_PARAMETER));
+    if (Status s = checkReplaceable(copy.destination); !s.ok) {
+        DeleteFileW(longPath(copy.temporary).c_str());
+        copy.stage = Copy::Stage::Failed;
         return s;
     }
-    if (copiedState != nullptr && state) *copiedState = *state;
-    return moveOver(temporary, destination);
+    const Status moved = moveOver(copy.temporary, copy.destination);
+    copy.stage = moved.ok ? Copy::Stage::Placed : Copy::Stage::Failed;
+    if (moved.ok) copy.placed = snapshotOf(copy.destination);
+    return moved;
+}
+
+std::optional<FileSnapshot> CopyBatch::placedSnapshot(std::size_t k) const { return copies_.at(k).placed; }
+
+Status CopyBatch::finish() {
+    // The renames were written through already; the folders once more, where the
+    // file system lets a folder be flushed.
+    std::vector<std::string> placed;
+    for (const Copy& copy : copies_)
+        if (copy.stage == Copy::Stage::Placed) placed.push_back(copy.destination);
+    flushFolders(placed);
+    return Status::success();
+}
+
+void CopyBatch::discard() {
+    for (Copy& copy : copies_) {
+        if (copy.stage != Copy::Stage::Written && copy.stage != Copy::Stage::Flushed) continue;
+        DeleteFileW(longPath(copy.temporary).c_str());
+        copy.stage = Copy::Stage::Failed;
+    }
 }
 
 Status flushToDisk(const std::string& name) {
-    Handle file(CreateFileW(longPath(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file(openWaiting(name, GENERIC_WRITE, FILE_SHARE_READ));
     if (!file.valid() || !FlushFileBuffers(file.get())) return lastError();
     // The folder entry: MoveFileEx wrote it through already.
     return Status::success();
 }
 
-Status deleteFile(const std::string& name) {
-    if (entryKind(name) == EntryKind::Link) return Status::failure("It is a link, which is left alone.");
+std::vector<Status> flushToDisk(const std::vector<std::string>& names) {
+    std::vector<Status> statuses;
+    for (const std::string& name : names) statuses.push_back(flushToDisk(name));
+    flushFolders(names);
+    return statuses;
+}
+
+Status deleteFile(const std::string& name, const FileSnapshot* expected) {
+    const EntryKind kind = entryKind(name);
+    if (kind == EntryKind::Link) return Status::failure("It is a link, which is left alone.");
+    if (kind == EntryKind::Folder) return Status::failure(systemText(ERROR_ACCESS_DENIED));
+    if (expected != nullptr && snapshotOf(name) != *expected)
+        return Status::failure("It changed after it was compared with the installed map.");
     if (!DeleteFileW(longPath(name).c_str())) return lastError();
+    // Wine reports success for a file it then cannot remove (its folder is
+    // read-only to the Unix user): only a name that is gone counts.
+    if (GetFileAttributesW(longPath(name).c_str()) != INVALID_FILE_ATTRIBUTES)
+        return Status::failure("It is still there after it was deleted.");
     return Status::success();
 }
 
@@ -304,8 +396,8 @@ bool holdsFile(const std::string& folder, const std::string& name) {
     std::string path = folder;
     if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
     const DWORD attributes = GetFileAttributesW(longPath(path + name).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES)
-        return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+    // A link could make any folder look like the game's; a cloud placeholder is a file.
+    if (attributes != INVALID_FILE_ATTRIBUTES) return entryKind(path + name) == EntryKind::File;
     // Held open by another program with no sharing at all: still there.
     return GetLastError() == ERROR_SHARING_VIOLATION;
 }
@@ -345,6 +437,15 @@ bool sameFileName(std::string_view a, std::string_view b) {
     const std::wstring wa = widen(std::string(a)), wb = widen(std::string(b));
     return CompareStringOrdinal(wa.data(), static_cast<int>(wa.size()), wb.data(), static_cast<int>(wb.size()), TRUE) ==
            CSTR_EQUAL;
+}
+
+std::string fileNameKey(std::string_view name) {
+    // Upper case without regard to the user's language, as the file system folds names.
+    std::wstring wide = widen(std::string(name));
+    if (!wide.empty())
+        LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.data(), static_cast<int>(wide.size()), wide.data(),
+                      static_cast<int>(wide.size()), nullptr, nullptr, 0);
+    return utf8Text(wide);
 }
 
 }  // namespace toravell

@@ -1,8 +1,11 @@
 // The system's trash: where emptying the Cache folder puts every file it may not
-// destroy, so the user can restore it. Each system's own trash: the Recycle Bin
-// on Windows, the freedesktop.org Trash on Linux. Nothing here raises.
+// destroy, and where installing puts a map file it replaces, so the user can
+// restore them. Each system's own trash: the Recycle Bin on Windows, the
+// freedesktop.org Trash on Linux. Nothing here asks a question on screen, and
+// nothing here raises.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/files.h"
@@ -13,6 +16,19 @@ namespace toravell {
 // the system's trash. When no trash takes it, the file stays where it was and
 // the status says why; it is never deleted instead.
 Status moveToTrash(const std::string& name);
+
+// The system's own trash, which moveToTrash uses unless a test put another in
+// its place; defined once for each system.
+Status moveToSystemTrash(const std::string& name);
+
+// For tests: puts another trash in the system's place while it lives.
+class TrashReplacement {
+public:
+    explicit TrashReplacement(std::function<Status(const std::string& name)> trash);
+    ~TrashReplacement();
+    TrashReplacement(const TrashReplacement&) = delete;
+    TrashReplacement& operator=(const TrashReplacement&) = delete;
+};
 
 // POSIX only: the freedesktop.org Trash written out here, used where GIO is not
 // installed (the home trash when the file is on its file system, else the

@@ -200,7 +200,7 @@ Status moveToFreedesktopTrash(const std::string& name, const std::string& dataHo
     return moveInto(prefix + "/.Trash-" + uid, path, relative);
 }
 
-Status moveToTrash(const std::string& name) {
+Status moveToSystemTrash(const std::string& name) {
     struct stat st {};
     if (::lstat(name.c_str(), &st) != 0) return errorOf(errno);
     if (!S_ISREG(st.st_mode)) return Status::failure("Only a file goes to the trash.");

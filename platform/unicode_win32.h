@@ -10,21 +10,40 @@
 
 namespace toravell {
 
-// The text as UTF-16. Text that is not UTF-8 was written in the ANSI code page
-// (a settings file of an older version, a Cache.ini of a game that writes ANSI):
-// it is read in that code page, as it always was.
+// The text as UTF-16. Text inside the program is UTF-8; a piece that is not
+// was written in the ANSI code page (a settings file of an older version) and
+// is read in it, as it always was. A path is taken a name at a time, so that
+// one such name never changes how the rest of the path is read.
 inline std::wstring wideText(std::string_view text) {
-    if (text.empty()) return {};
-    const int size = static_cast<int>(text.size());
-    UINT codePage = CP_UTF8;
-    int n = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
-    if (n <= 0) {
-        codePage = CP_ACP;
-        n = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
-        if (n <= 0) return {};
+    const auto convert = [](std::string_view piece, std::wstring& wide) {
+        if (piece.empty()) return;
+        const int size = static_cast<int>(piece.size());
+        UINT codePage = CP_UTF8;
+        DWORD flags = MB_ERR_INVALID_CHARS;
+        int n = MultiByteToWideChar(codePage, flags, piece.data(), size, nullptr, 0);
+        if (n <= 0) {
+            codePage = CP_ACP;
+            flags = 0;
+            n = MultiByteToWideChar(codePage, flags, piece.data(), size, nullptr, 0);
+            if (n <= 0) return;
+        }
+        const std::size_t at = wide.size();
+        wide.resize(at + static_cast<std::size_t>(n));
+        MultiByteToWideChar(codePage, flags, piece.data(), size, wide.data() + at, n);
+    };
+    std::wstring wide;
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0) > 0 ||
+        text.empty()) {
+        convert(text, wide);
+        return wide;
     }
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(codePage, codePage == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0, text.data(), size, wide.data(), n);
+    while (!text.empty()) {
+        const std::size_t end = text.find_first_of("\\/");
+        convert(text.substr(0, end), wide);
+        if (end == std::string_view::npos) break;
+        wide += static_cast<wchar_t>(text[end]);
+        text.remove_prefix(end + 1);
+    }
     return wide;
 }
 

@@ -1,11 +1,11 @@
 // Emptying the Cache folder of its cache files and its index.
 #include "app/tform1.h"
-#include "transfer/install.h"
+#include "transfer/cache_emptier.h"
 
 namespace toravell {
 
-EmptyReport TForm1::EmptyCacheFolder(const std::vector<InstalledCopy>& justInstalled) {
-    const EmptyReport report = emptyCacheFiles(justInstalled);
+EmptyReport TForm1::EmptyCacheFolder() {
+    const EmptyReport report = emptyCacheFiles();
     ListCachedMaps();
     MarkInstalledMaps();  // what stayed is listed again, with its marks
     return report;
@@ -17,7 +17,8 @@ void TForm1::BitBtn53Click() {
         BusyCursor busy(app());
         report = EmptyCacheFolder();
     }
-    ShowMessage(report.emptied() ? "Cache Folder Emptied!" : stayedText(report));
+    ShowMessage((report.emptied() ? std::string("Cache Folder Emptied!") : stayedText(report)) + "\n" +
+                emptyCountsText(report));
 }
 
 }  // namespace toravell

@@ -1,40 +1,37 @@
 #include "transfer/install.h"
 
 #include <algorithm>
-#include <optional>
+#include <memory>
+#include <set>
 #include <string_view>
-#include <unordered_map>
+#include <unordered_set>
 
 #include "catalogue/cache_folder.h"
-#include "catalogue/cache_index.h"
 #include "config/settings_file.h"
 #include "forms/error.h"
-#include "transfer/custom_maps_folder.h"
 #include "platform/trash.h"
 #include "platform/wildcard.h"
+#include "transfer/custom_maps_folder.h"
 #include "transfer/file_names.h"
 
 namespace toravell {
 
 bool InstallReport::allInstalled() const {
-    return std::all_of(outcomes.begin(), outcomes.end(), [](const MapOutcome& o) { return o.status.ok; });
+    return !stopped && std::all_of(outcomes.begin(), outcomes.end(), [](const MapOutcome& o) { return o.ok(); });
 }
 
 std::vector<MapOutcome> InstallReport::failed() const {
     std::vector<MapOutcome> failed;
-    std::copy_if(outcomes.begin(), outcomes.end(), std::back_inserter(failed),
-                 [](const MapOutcome& o) { return !o.status.ok; });
+    std::copy_if(outcomes.begin(), outcomes.end(), std::back_inserter(failed), [](const MapOutcome& o) { return !o.ok(); });
     return failed;
 }
 
-namespace {
-
-std::string lowered(std::string_view name) {
-    std::string lower(name);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
+std::size_t InstallReport::count(MapResult result) const {
+    return static_cast<std::size_t>(
+        std::count_if(outcomes.begin(), outcomes.end(), [&](const MapOutcome& o) { return o.result == result; }));
 }
+
+namespace {
 
 // Whether the map's cache file is still in the working folder, under its name in
 // any letter case, as the system finds it.
@@ -46,153 +43,176 @@ bool cacheFileExists(const std::string& key) {
                        [&](const std::string& e) { return sameNameIgnoringCase(e, name); });
 }
 
-// The custom maps folder when the settings name one; emptying without it just
-// compares nothing, and so deletes nothing outright.
-std::optional<std::string> customMapsFolder() {
-    try {
-        std::string folder = ReadCustomMapsFolder();
-        if (isAbsolutePath(folder)) return folder;
-    } catch (const Error&) {
-        // No settings: no map counts as installed.
+std::string baseName(const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); }
+
+// Copies go to the disk a batch at a time: one wait for the disk for many maps,
+// while a stop or a kill costs at most one batch of copying.
+constexpr std::size_t kBatchMaps = 512;
+constexpr std::int64_t kBatchBytes = std::int64_t{256} << 20;
+
+class Installer {
+public:
+    Installer(InstallReport& report, const InstallOptions& options, const WorkSteps& work)
+        : report_(report), options_(options), work_(work) {}
+
+    void install(const std::vector<CachedMap>& maps) {
+        try {
+            for (std::size_t i = 0; i < maps.size(); ++i) {
+                if (work_.stopped()) {
+                    report_.stopped = true;
+                    break;
+                }
+                work_.report(i, maps.size(), maps[i].mapName);
+                installOne(maps[i]);
+                if (pending_.size() >= kBatchMaps || batchBytes_ >= kBatchBytes) commit();
+            }
+        } catch (...) {
+            // The maps copied so far still take their places before the error is told.
+            commit();
+            throw;
+        }
+        if (report_.stopped) {
+            dropPending();
+        } else {
+            commit();
+        }
     }
-    return std::nullopt;
-}
 
-}  // namespace
+private:
+    struct Pending {
+        std::size_t outcome;
+        std::size_t copy;
+        std::string key;
+        FileSnapshot cacheFile;
+        bool replacesFile;
+    };
 
-InstallReport installMaps(const std::vector<CachedMap>& maps, bool emptyAfter, const EmptyCache& emptyCache,
-                          bool skipMissing) {
-    InstallReport report;
-    std::vector<InstalledCopy> copies;
-    // The files this install wrote: a later map whose destination leads to one of
-    // them (the same name as the destination's system compares names) would
-    // overwrite a map installed a moment ago.
-    std::vector<FileIdentity> written;
-    for (const CachedMap& map : maps) {
+    void outcome(const CachedMap& map, std::string destination, MapResult result, std::string reason = {}) {
+        report_.outcomes.push_back({map.mapName, std::move(destination), result, std::move(reason)});
+    }
+
+    void installOne(const CachedMap& map) {
         // Read anew for every map: the file is the only keeper of the setting.
         const std::string folder = ReadCustomMapsFolder();
         if (!isAbsolutePath(folder))
             throw Error("No custom maps folder is set. Choose one in Configuration > Options.");
-        if (!isPlainFileName(map.key) || !isPlainFileName(map.mapName)) {
-            report.outcomes.push_back({map.mapName, "", Status::failure("Its name in Cache.ini is not a plain file name.")});
-            continue;
+        if (const std::optional<std::string> problem = fileNameProblem(map.key))
+            return outcome(map, "", MapResult::NotInstalled, "Its key in Cache.ini " + *problem + ".");
+        if (const std::optional<std::string> problem = fileNameProblem(map.mapName))
+            return outcome(map, "", MapResult::NotInstalled, "Its name in Cache.ini " + *problem + ".");
+        // The whole path of folders once, not for every map.
+        if (folder != madeFolder_) {
+            makeCustomMapsFolder(folder);  // or an error that names the folder
+            madeFolder_ = folder;
         }
-        const std::string destinationFolder = folder + kFolderSeparator;
-        makeCustomMapsFolder(folder);  // the whole path, or an error that names the folder
-        const std::string destination = destinationFolder + map.mapName + ".ut3";
-        if (skipMissing && !cacheFileExists(map.key)) {
-            report.outcomes.push_back({map.mapName, destination, Status{true, "Its cache file is gone."}, true});
-            continue;
+        std::string destination = folder + kFolderSeparator + map.mapName + ".ut3";
+        if (options_.skipMissing && !cacheFileExists(map.key))
+            return outcome(map, destination, MapResult::Skipped, "Its cache file is gone.");
+
+        // A later map whose destination is one this install took (the same name as
+        // the system compares names, or the same file under another name) would
+        // overwrite a map installed a moment ago.
+        const std::optional<FileSnapshot> existing = snapshotOf(destination);
+        if (!takenNames_.insert(fileNameKey(destination)).second ||
+            (existing && !takenFiles_.insert({existing->identity.volume, existing->identity.file}).second))
+            return outcome(map, destination, MapResult::NotInstalled, "Another ticked map has the same name.");
+
+        const std::string source = map.key + ".uxx";
+        SnapshotPair seen;
+        if (existing && sameContent(source, destination, &seen)) {
+            report_.copies.push_back({map.key, map.mapName, seen.first, destination, seen.second, false});
+            return outcome(map, std::move(destination), MapResult::AlreadyInstalled);
         }
-        const std::optional<FileIdentity> existing = fileIdentity(destination);
-        if (existing && std::find(written.begin(), written.end(), *existing) != written.end()) {
-            report.outcomes.push_back({map.mapName, destination, Status::failure("Another ticked map has the same name.")});
-            continue;
-        }
-        FileState source;
-        report.outcomes.push_back({map.mapName, destination, copyFileReplacing(map.key + ".uxx", destination, &source)});
-        if (report.outcomes.back().status.ok) {
-            const std::optional<FileIdentity> id = fileIdentity(destination);
-            if (id) written.push_back(*id);
-            copies.push_back({map.key, map.mapName, source, id, destination});
-        }
+        FileSnapshot copied;
+        if (const Status added = batch_->add(source, destination, &copied); !added.ok)
+            return outcome(map, std::move(destination), MapResult::NotInstalled, added.reason);
+        pending_.push_back({report_.outcomes.size(), batch_->size() - 1, map.key, copied,
+                            existing.has_value()});
+        batchBytes_ += copied.state.size;
+        outcome(map, std::move(destination), MapResult::Installed);  // once it is in place
     }
 
-    if (emptyAfter && report.allInstalled()) {
+    // Puts the batch's copies on the disk, then in place, then their folder
+    // entries on the disk.
+    void commit() {
+        if (pending_.empty()) return;
+        const std::vector<Status> flushed = batch_->flush();
+        std::vector<std::size_t> placed;
+        for (const Pending& p : pending_) {
+            MapOutcome& o = report_.outcomes[p.outcome];
+            if (!flushed[p.copy].ok) {
+                fail(o, flushed[p.copy].reason);
+                continue;
+            }
+            // A file of the map's name with other bytes may be the player's own
+            // (an edited map): it goes to the trash, never overwritten.
+            if (p.replacesFile && entryKind(o.destination) == EntryKind::File) {
+                if (const Status trashed = moveToTrash(o.destination); !trashed.ok) {
+                    fail(o, "A different file " + baseName(o.destination) +
+                                " is there, and stays, since the trash did not take it: " + trashed.reason);
+                    continue;
+                }
+                o.replacedToTrash = true;
+            }
+            if (const Status s = batch_->place(p.copy); !s.ok) {
+                fail(o, s.reason);
+                continue;
+            }
+            placed.push_back(report_.copies.size());
+            report_.copies.push_back({p.key, o.mapName, p.cacheFile, o.destination,
+                                      batch_->placedSnapshot(p.copy).value_or(FileSnapshot{}), false});
+        }
+        // A map counts as on the disk only with its folder entry.
+        const bool durable = batch_->finish().ok;
+        for (std::size_t k : placed) report_.copies[k].durable = durable;
+        newBatch();
+    }
+
+    void fail(MapOutcome& o, std::string reason) {
+        o.result = MapResult::NotInstalled;
+        o.reason = std::move(reason);
+    }
+
+    // Asked to stop: the copies not in place are dropped, and the maps not reported.
+    void dropPending() {
+        std::vector<bool> drop(report_.outcomes.size(), false);
+        for (const Pending& p : pending_) drop[p.outcome] = true;
+        std::vector<MapOutcome> kept;
+        for (std::size_t k = 0; k < report_.outcomes.size(); ++k)
+            if (!drop[k]) kept.push_back(std::move(report_.outcomes[k]));
+        report_.outcomes = std::move(kept);
+        newBatch();
+    }
+
+    void newBatch() {
+        batch_ = std::make_unique<CopyBatch>();  // the old one removes its temporaries
+        pending_.clear();
+        batchBytes_ = 0;
+    }
+
+    InstallReport& report_;
+    const InstallOptions& options_;
+    const WorkSteps& work_;
+    std::unique_ptr<CopyBatch> batch_ = std::make_unique<CopyBatch>();
+    std::vector<Pending> pending_;
+    std::int64_t batchBytes_ = 0;
+    std::string madeFolder_;
+    std::unordered_set<std::string> takenNames_;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> takenFiles_;
+};
+
+}  // namespace
+
+InstallReport installMaps(const std::vector<CachedMap>& maps, const InstallOptions& options, const WorkSteps& work) {
+    InstallReport report;
+    Installer(report, options, work).install(maps);
+    if (options.emptyAfter && report.allInstalled()) {
         if (!isCacheFolder(".")) {
             const std::string why = notACacheFolderText(".") + ".";
             throw Error(report.outcomes.empty() ? "Nothing was deleted: " + why
                                                 : "The maps were installed, but nothing was deleted: " + why);
         }
-        // The cache file is a map's only other copy: the new one must be on the
-        // disk before the cache goes. One flush for all of them.
-        std::vector<std::string> destinations;
-        for (const InstalledCopy& c : copies) destinations.push_back(c.destination);
-        if (const Status flushed = flushToDisk(destinations); !flushed.ok) {
-            for (MapOutcome& o : report.outcomes)
-                if (!o.skipped) o.status = flushed;
-        }
-        if (report.allInstalled()) report.emptying = emptyCache(copies);
-    }
-    return report;
-}
-
-EmptyReport emptyCacheFiles(const std::vector<InstalledCopy>& justInstalled) {
-    // Started from anywhere (a download folder, the home folder), the program
-    // must not take that folder's ini files for the game's.
-    if (!isCacheFolder(".")) throw Error("Nothing was deleted: " + notACacheFolderText(".") + ".");
-
-    // The maps the index names now, by key in any letter case: only what it says
-    // at this moment may make a cache file an installed map's.
-    std::unordered_map<std::string, std::vector<std::string>> named;
-    readCacheIndex([&] { named.clear(); }, [&](std::string_view line) {
-        const IndexLine l = examineIndexLine(line);
-        if (l.listed && isPlainFileName(l.key) && isPlainFileName(l.mapName))
-            named[lowered(l.key)].emplace_back(l.mapName);
-        return true;
-    });
-    std::unordered_map<std::string, std::vector<const InstalledCopy*>> copies;
-    for (const InstalledCopy& c : justInstalled) copies[lowered(c.key)].push_back(&c);
-    const std::optional<std::string> folder = customMapsFolder();
-
-    const auto installed = [&](const std::string& entry) {
-        const std::string key = lowered(std::string_view(entry).substr(0, entry.size() - 4));
-        const auto names = named.find(key);
-        if (names == named.end()) return false;
-        const auto namedHere = [&](const std::string& mapName) {
-            return std::find(names->second.begin(), names->second.end(), mapName) != names->second.end();
-        };
-        if (const auto found = copies.find(key); found != copies.end()) {
-            const std::optional<FileState> now = fileState(entry);
-            for (const InstalledCopy* c : found->second)
-                if (namedHere(c->mapName) && now && *now == c->source && c->written &&
-                    fileIdentity(c->destination) == c->written)
-                    return true;
-        }
-        if (!folder) return false;
-        return std::any_of(names->second.begin(), names->second.end(), [&](const std::string& mapName) {
-            return sameContent(entry, *folder + kFolderSeparator + mapName + ".ut3");
-        });
-    };
-
-    EmptyReport report;
-    const auto remove = [&](const std::string& entry) {
-        if (const Status s = deleteFile(entry); s.ok) {
-            ++report.deleted;
-        } else {
-            report.stayed.push_back({entry, isReadOnlyFile(entry) ? "It is read-only." : s.reason});
-        }
-    };
-    const auto trash = [&](const std::string& entry) {
-        if (isReadOnlyFile(entry)) {
-            report.stayed.push_back({entry, "It is read-only."});
-        } else if (const Status s = moveToTrash(entry); s.ok) {
-            ++report.trashed;
-        } else {
-            report.stayed.push_back({entry, s.reason});
-        }
-    };
-
-    for (const std::string& entry : findEntries("*.uxx")) {
-        const EntryKind kind = entryKind(entry);
-        if (kind == EntryKind::Folder || kind == EntryKind::Missing) continue;  // no cache file
-        if (kind == EntryKind::Link || (kind == EntryKind::File && installed(entry))) {
-            remove(entry);
-        } else {
-            trash(entry);
-        }
-    }
-    // The index and the other ini files follow the cache files: deleted when the
-    // maps are all installed, else to the trash with them.
-    const bool keepIni = report.trashed > 0 || !report.stayed.empty();
-    for (const std::string& entry : findEntries("*.ini")) {
-        const EntryKind kind = entryKind(entry);
-        if (kind == EntryKind::Folder || kind == EntryKind::Missing) continue;
-        if (!keepIni || kind == EntryKind::Link) {
-            remove(entry);
-        } else {
-            trash(entry);
-        }
+        report.emptying = emptyCacheFiles(report.copies, work);
     }
     return report;
 }
@@ -200,20 +220,10 @@ EmptyReport emptyCacheFiles(const std::vector<InstalledCopy>& justInstalled) {
 std::string notInstalledText(const std::vector<MapOutcome>& failed, bool cacheKept) {
     std::string text = failed.size() == 1 ? "This map was not installed:" : "These maps were not installed:";
     for (const MapOutcome& f : failed) {
-        text += "\n" + f.mapName + ": " + f.status.reason;
+        text += "\n" + f.mapName + ": " + f.reason;
         if (text.back() != '.') text += '.';
     }
     if (cacheKept) text += "\nThe Cache folder was kept, so the maps are still in it.";
-    return text;
-}
-
-std::string stayedText(const EmptyReport& report) {
-    std::string text = "The Cache folder was not emptied: ";
-    text += report.stayed.size() == 1 ? "this file stayed in it:" : "these files stayed in it:";
-    for (const StayedFile& f : report.stayed) {
-        text += "\n" + f.name + ": " + f.reason;
-        if (text.back() != '.') text += '.';
-    }
     return text;
 }
 

@@ -1,14 +1,16 @@
 // Installing maps from the Cache folder (the working folder) into the custom maps
-// folder, and emptying the Cache folder: the work behind the main window's
-// buttons and the command line. Headless.
+// folder: the work behind the install button and the command line. Emptying
+// the Cache folder afterwards follows the rule of transfer/cache_emptier.h.
+// Headless.
 #pragma once
 
-#include <functional>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "transfer/cache_emptier.h"
+#include "transfer/work.h"
 
 namespace toravell {
 
@@ -18,76 +20,57 @@ struct CachedMap {
     std::string key;
 };
 
+enum class MapResult {
+    Installed,         // copied into the custom maps folder
+    AlreadyInstalled,  // its <map name>.ut3 held the same bytes already: not copied again
+    Skipped,           // its cache file is gone: nothing to install, and no failure
+    NotInstalled,      // see the reason
+};
+
 struct MapOutcome {
     std::string mapName;
     std::string destination;
-    Status status;
-    bool skipped = false;  // its cache file is gone: nothing to install, and no failure
+    MapResult result = MapResult::NotInstalled;
+    std::string reason;            // why it was skipped or not installed
+    bool replacedToTrash = false;  // the file of its name, with other bytes, went to the trash first
+
+    bool ok() const { return result != MapResult::NotInstalled; }
 };
 
-// A map this install wrote and flushed: while its cache file stays as it was
-// copied, that file may go without comparing the two again.
-struct InstalledCopy {
-    std::string key;
-    std::string mapName;
-    FileState source;
-    std::optional<FileIdentity> written;
-    std::string destination;
+struct InstallOptions {
+    bool emptyAfter = false;   // empty the Cache folder when every map was installed
+    bool skipMissing = false;  // a map whose cache file is gone is skipped, not a failure
 };
-
-// A file that emptying left in the Cache folder, and why.
-struct StayedFile {
-    std::string name;
-    std::string reason;
-};
-
-// What emptying the Cache folder did.
-struct EmptyReport {
-    std::size_t deleted = 0;  // the cache files of installed maps, links, and ini files when nothing went to the trash
-    std::size_t trashed = 0;  // moved to the system's trash
-    std::vector<StayedFile> stayed;
-
-    bool emptied() const { return stayed.empty(); }
-};
-
-using EmptyCache = std::function<EmptyReport(const std::vector<InstalledCopy>& justInstalled)>;
 
 struct InstallReport {
-    std::vector<MapOutcome> outcomes;  // one per map, in order
+    std::vector<MapOutcome> outcomes;   // one per map reached, in order
+    std::vector<InstalledCopy> copies;  // what emptying may rely on
+    bool stopped = false;               // asked to stop: the maps after the last outcome were not reached
     std::optional<EmptyReport> emptying;  // when the Cache folder was emptied afterwards
 
-    bool allInstalled() const;  // skipped maps count as no failure
+    // Every map installed, found installed or skipped, and none left unreached.
+    bool allInstalled() const;
     std::vector<MapOutcome> failed() const;
+    std::size_t count(MapResult result) const;
 };
 
 // Copies each map's cache file <key>.uxx into the custom maps folder as
-// <map name>.ut3, reading the folder anew from the settings file before each
-// map. A map whose names are not plain file names, whose cache file is no regular
-// file, or whose destination another map of this install already took, is not
-// copied and is reported; with `skipMissing`, a map whose cache file is gone is
-// reported as skipped. When `emptyAfter` is set and no map failed, the maps are
-// forced to the disk and then `emptyCache` runs; after any failure the Cache
-// folder is kept. Raises, and copies no further map, when the settings cannot be
-// read or hold no absolute folder, and instead of emptying a folder that is not
-// the game's Cache folder.
-InstallReport installMaps(const std::vector<CachedMap>& maps, bool emptyAfter, const EmptyCache& emptyCache,
-                          bool skipMissing = false);
-
-// Empties the working folder of its cache files (*.uxx), then of its ini files
-// (*.ini). A cache file is deleted outright only when the index, read now, names
-// it as the cache file of a map whose <map name>.ut3 in the custom maps folder
-// holds the same bytes (or one of `justInstalled`, unchanged since); a link is
-// removed itself; every other cache file goes to the system's trash. Where
-// anything went to the trash or stayed, the ini files go to the trash too, so
-// the trash holds a cache that is whole again when restored. What no trash takes,
-// a read-only file, and on Windows a link, stays. Raises, and touches nothing,
-// when the working folder is not the game's Cache folder.
-EmptyReport emptyCacheFiles(const std::vector<InstalledCopy>& justInstalled = {});
+// <map name>.ut3. The settings are read anew before each map. A map whose
+// <map name>.ut3 holds the same bytes already is not copied again; one whose
+// file of that name holds other bytes replaces it, the old file going to the
+// trash first (a file the trash does not take is kept, and the map not
+// installed). A map whose names are not plain file names, whose cache file is no
+// regular file, or whose destination another map of this install already took,
+// is not installed and is reported. Copies are made whole and put on the disk
+// before they take their names, many at a time. Stops between two maps when
+// `work` asks; the maps not reached are not reported. With `emptyAfter`, once
+// every map was installed and nothing asked to stop, the Cache folder is emptied.
+// Raises, and installs no further map, when the settings cannot be read or name
+// no absolute folder, and instead of emptying a folder that is not the game's
+// Cache folder.
+InstallReport installMaps(const std::vector<CachedMap>& maps, const InstallOptions& options, const WorkSteps& work = {});
 
 // The error box's text for the maps that were not installed.
 std::string notInstalledText(const std::vector<MapOutcome>& failed, bool cacheKept);
-
-// What to tell the user about files that emptying left in the Cache folder.
-std::string stayedText(const EmptyReport& report);
 
 }  // namespace toravell

@@ -11,6 +11,21 @@ namespace toravell {
 namespace {
 constexpr const char* kSetUpFirst =
     ". The custom maps folder is not set up yet: choose it in Configuration > Options, then click Save";
+
+// What the message after a good install adds to "Successfully installed".
+std::string installedDetails(const InstallReport& report) {
+    std::string text;
+    if (const std::size_t already = report.count(MapResult::AlreadyInstalled))
+        text += "\nAlready installed with the same bytes, so not copied again: " + std::to_string(already) + ".";
+    const auto replaced = std::count_if(report.outcomes.begin(), report.outcomes.end(),
+                                        [](const MapOutcome& o) { return o.replacedToTrash; });
+    if (replaced > 0) text += "\nOlder files of the same name, moved to the trash: " + std::to_string(replaced) + ".";
+    if (report.emptying) {
+        if (!report.emptying->emptied()) text += "\n" + stayedText(*report.emptying);
+        text += "\n" + emptyCountsText(*report.emptying);
+    }
+    return text;
+}
 }  // namespace
 
 void TForm1::BitBtn1Click() {
@@ -29,22 +44,22 @@ void TForm1::BitBtn1Click() {
         // looked for here: the install reads it).
         if (!ticked.empty() && !holdsFile(".", kSettingsFileName))
             throw Error(fileOpenError(kSettingsFileName).what() + std::string(kSetUpFirst));
-        report = installMaps(ticked, CheckBox2.checked,
-                             [this](const std::vector<InstalledCopy>& copies) { return EmptyCacheFolder(copies); });
-        // What was installed is marked so; emptying refilled the list, marks and all.
-        if (!report.emptying)
+        report = installMaps(ticked, {.emptyAfter = CheckBox2.checked});
+        if (report.emptying) {
+            // Emptying changed the Cache folder: the list is read anew, marks and all.
+            ListCachedMaps();
+            MarkInstalledMaps();
+        } else {
+            // What was installed is marked so.
             for (std::size_t i = 0; i < report.outcomes.size() && i < rows.size(); ++i)
-                if (report.outcomes[i].status.ok) CheckListBox4.setMarked(rows[i], true);
+                if (report.outcomes[i].ok()) CheckListBox4.setMarked(rows[i], true);
+        }
     }
     // The next Space, after the box, ticks a map rather than installing again.
     SetFocus(CheckListBox4);
     if (!report.allInstalled()) throw Error(notInstalledText(report.failed(), CheckBox2.checked));
     playSoundAsync("chimes.wav");
-    if (report.emptying && !report.emptying->emptied()) {
-        ShowMessage("Successfully installed\n" + stayedText(*report.emptying));
-    } else {
-        ShowMessage("Successfully installed");
-    }
+    ShowMessage("Successfully installed" + installedDetails(report));
 }
 
 }  // namespace toravell

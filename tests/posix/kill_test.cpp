@@ -94,7 +94,7 @@ TEST_F(KilledRuns, AnInstallLeavesTheOldMapOrTheNew) {
     write(kSettingsFileName, absolute("CustomMaps") + "\r\n");
     write("Cache.ini", "big=DM-Big\r\n");
     write("CustomMaps/DM-Big.ut3", maps[0]);
-    const auto install = [] { installMaps({{"DM-Big", "big"}}, false, [](const auto&) { return EmptyReport{}; }); };
+    const auto install = [] { installMaps({{"DM-Big", "big"}}, {}); };
     write("big.uxx", maps[1]);
     const auto duration = timeOf(install);
     int killed = 0;

@@ -114,7 +114,7 @@ TEST_F(SpecialFiles, AnInstallReplacesALinkAtTheDestinationAndNeverWritesThrough
         write(c.file, c.content);
         fs::remove("CustomMaps/DM-Fine.ut3");
         fs::create_symlink(c.target, "CustomMaps/DM-Fine.ut3");
-        const InstallReport report = installMaps({{"DM-Fine", "fine"}}, true, emptyCacheFiles);
+        const InstallReport report = installMaps({{"DM-Fine", "fine"}}, {.emptyAfter = true});
         EXPECT_TRUE(report.allInstalled());
         ASSERT_TRUE(report.emptying);
         EXPECT_TRUE(report.emptying->emptied());

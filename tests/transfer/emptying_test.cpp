@@ -94,7 +94,7 @@ TEST_F(Emptying, DeletesOnlyMapsInstalledWithTheSameBytes) {
         for (const auto& [name, content] : c.installed) write("CustomMaps/" + name, content);
         const EmptyReport report = emptyCacheFiles();
         EXPECT_TRUE(report.emptied());
-        EXPECT_EQ(report.deleted, c.deleted.size());
+        EXPECT_EQ(report.installedDeleted + report.otherDeleted, c.deleted.size());
         EXPECT_EQ(report.trashed, c.toTrash.size());
         for (const auto& [name, content] : before) EXPECT_FALSE(exists(name)) << name;
         if (canSeeTrash()) {

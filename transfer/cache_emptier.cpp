@@ -1,0 +1,233 @@
+// The emptying rule, in the order its steps must come: decide for every cache
+// file, put the installed copies on the disk, delete the installed maps' cache
+// files and trash the rest, and only then the index, which must not go while a
+// cache file it lists is still there.
+#include "transfer/cache_emptier.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+#include "catalogue/cache_folder.h"
+#include "catalogue/cache_index.h"
+#include "config/settings_file.h"
+#include "forms/error.h"
+#include "platform/trash.h"
+#include "platform/wildcard.h"
+#include "transfer/file_names.h"
+
+namespace toravell {
+
+namespace {
+
+std::string lowered(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+std::string withFullStop(std::string text) {
+    if (text.empty() || text.back() != '.') text += '.';
+    return text;
+}
+
+// A cache file whose map is installed: the file as compared, and the copy that
+// must be on the disk before the cache file may go.
+struct Installed {
+    std::string entry;
+    FileSnapshot cacheFile;
+    std::string destination;
+    bool durable;
+};
+
+class Emptier {
+public:
+    Emptier(const std::vector<InstalledCopy>& justInstalled, const WorkSteps& work) : work_(work) {
+        // The maps the index names now, by key in any letter case: only what it
+        // says at this moment may make a cache file an installed map's.
+        readCacheIndex([&] { named_.clear(); }, [&](std::string_view line) {
+            const IndexLine l = examineIndexLine(line);
+            std::string keyBuffer, nameBuffer;
+            const IndexNames names = decodedNames(l, keyBuffer, nameBuffer);
+            if (l.listed && isPlainFileName(names.key) && isPlainFileName(names.mapName))
+                named_[lowered(names.key)].emplace_back(names.mapName);
+            return true;
+        });
+        for (const InstalledCopy& c : justInstalled) copies_[lowered(c.key)].push_back(&c);
+        folder_ = customMapsFolderIfSet();
+    }
+
+    EmptyReport run() {
+        const std::vector<std::string> cacheFiles = findEntries("*.uxx");
+        const std::vector<std::string> iniFiles = findEntries("*.ini");
+        total_ = cacheFiles.size() + iniFiles.size();
+
+        std::vector<Installed> installed;
+        std::vector<std::string> toTrash;
+        for (const std::string& entry : cacheFiles) {
+            if (stop()) return report_;
+            step(entry);
+            const EntryKind kind = entryKind(entry);
+            if (kind == EntryKind::Folder || kind == EntryKind::Missing) continue;  // no cache file
+            if (kind == EntryKind::Link) {
+                removeLink(entry);
+            } else if (kind == EntryKind::Other) {
+                stay(entry, "It is not a regular file.");
+            } else if (isReadOnlyFile(entry)) {
+                stay(entry, "It is read-only.");
+            } else if (std::optional<Installed> map = installedMap(entry)) {
+                installed.push_back(std::move(*map));
+            } else {
+                toTrash.push_back(entry);
+            }
+        }
+
+        // Every installed copy on the disk, its content and its folder entry,
+        // before the cache file that is its only other copy goes. One flush for
+        // all that the install did not flush already.
+        std::vector<std::string> unflushed;
+        for (const Installed& map : installed)
+            if (!map.durable) unflushed.push_back(map.destination);
+        const std::vector<Status> flushed = flushToDisk(unflushed);
+        std::size_t next = 0;
+        for (const Installed& map : installed) {
+            if (stop()) return report_;
+            if (!map.durable && !flushed[next++].ok) {
+                // Its copy may not survive a power cut: the cache file is kept, in the trash.
+                trash(map.entry);
+                continue;
+            }
+            const Status deleted = deleteFile(map.entry, &map.cacheFile);
+            if (deleted.ok) {
+                ++report_.installedDeleted;
+            } else if (snapshotOf(map.entry) != map.cacheFile && entryKind(map.entry) == EntryKind::File) {
+                trash(map.entry);  // written anew since it was compared: no longer the installed map
+            } else {
+                stay(map.entry, deleted.reason);
+            }
+        }
+        for (const std::string& entry : toTrash) {
+            if (stop()) return report_;
+            trash(entry);
+        }
+
+        // The index lists the cache files: it stays while any is beside it,
+        // also one the game wrote while this ran.
+        const std::vector<std::string> left = findEntries("*.uxx");
+        const bool cacheFilesLeft =
+            std::any_of(left.begin(), left.end(), [](const std::string& e) { return entryKind(e) != EntryKind::Folder; });
+        const bool allInstalled = report_.trashed == 0 && report_.stayed.empty();
+        for (const std::string& entry : iniFiles) {
+            if (stop()) return report_;
+            step(entry);
+            const EntryKind kind = entryKind(entry);
+            const bool index = sameNameIgnoringCase(entry, kCacheIndex);
+            if (kind == EntryKind::Folder || kind == EntryKind::Missing) continue;
+            if (kind == EntryKind::Link) {
+                removeLink(entry);
+            } else if (index && cacheFilesLeft) {
+                stay(entry, "It lists the cache files that stayed beside it.");
+            } else if (kind == EntryKind::Other) {
+                stay(entry, "It is not a regular file.");
+            } else if (isReadOnlyFile(entry)) {
+                stay(entry, "It is read-only.");
+            } else if (index && allInstalled) {
+                // Every map it lists is installed: it lists nothing more.
+                const Status deleted = deleteFile(entry);
+                if (deleted.ok) ++report_.otherDeleted;
+                else stay(entry, deleted.reason);
+            } else {
+                trash(entry);
+            }
+        }
+        return report_;
+    }
+
+private:
+    bool stop() {
+        if (!work_.stopped()) return false;
+        report_.stopped = true;
+        return true;
+    }
+
+    void step(const std::string& entry) { work_.report(done_++, total_, entry); }
+
+    void stay(const std::string& entry, std::string reason) { report_.stayed.push_back({entry, std::move(reason)}); }
+
+    void trash(const std::string& entry) {
+        if (const Status s = moveToTrash(entry); s.ok) {
+            ++report_.trashed;
+        } else {
+            stay(entry, s.reason);
+        }
+    }
+
+    // A link is no map and holds no bytes: on POSIX it goes itself; Windows
+    // leaves it (Wine would delete its target instead).
+    void removeLink(const std::string& entry) {
+        if (const Status s = deleteFile(entry); s.ok) {
+            ++report_.otherDeleted;
+        } else {
+            stay(entry, s.reason);
+        }
+    }
+
+    // The installed map that this cache file is the cache of, if any.
+    std::optional<Installed> installedMap(const std::string& entry) {
+        const std::string key = lowered(std::string_view(entry).substr(0, entry.size() - 4));
+        const auto names = named_.find(key);
+        if (names == named_.end()) return std::nullopt;
+        const auto namedNow = [&](const std::string& mapName) {
+            return std::find(names->second.begin(), names->second.end(), mapName) != names->second.end();
+        };
+        // What this run installed: the very file it copied, unchanged, and the copy
+        // it made, unchanged, need no second comparison.
+        if (const auto found = copies_.find(key); found != copies_.end()) {
+            const std::optional<FileSnapshot> now = snapshotOf(entry);
+            for (const InstalledCopy* c : found->second)
+                if (now && *now == c->cacheFile && namedNow(c->mapName) && snapshotOf(c->destination) == c->installed)
+                    return Installed{entry, *now, c->destination, c->durable};
+        }
+        if (!folder_) return std::nullopt;
+        for (const std::string& mapName : names->second) {
+            const std::string destination = *folder_ + kFolderSeparator + mapName + ".ut3";
+            SnapshotPair seen;
+            if (sameContent(entry, destination, &seen)) return Installed{entry, seen.first, destination, false};
+        }
+        return std::nullopt;
+    }
+
+    const WorkSteps& work_;
+    std::unordered_map<std::string, std::vector<std::string>> named_;
+    std::unordered_map<std::string, std::vector<const InstalledCopy*>> copies_;
+    std::optional<std::string> folder_;
+    EmptyReport report_;
+    std::size_t done_ = 0, total_ = 0;
+};
+
+}  // namespace
+
+EmptyReport emptyCacheFiles(const std::vector<InstalledCopy>& justInstalled, const WorkSteps& work) {
+    // Started from anywhere (a download folder, the home folder), the program
+    // must not take that folder's ini files for the game's.
+    if (!isCacheFolder(".")) throw Error("Nothing was deleted: " + notACacheFolderText(".") + ".");
+    return Emptier(justInstalled, work).run();
+}
+
+std::string stayedText(const EmptyReport& report) {
+    std::string text = "The Cache folder was not emptied: ";
+    if (report.stayed.empty()) return text + "it was stopped before the end.";
+    text += report.stayed.size() == 1 ? "this file stayed in it:" : "these files stayed in it:";
+    for (const StayedFile& f : report.stayed) text += "\n" + f.name + ": " + withFullStop(f.reason);
+    return text;
+}
+
+std::string emptyCountsText(const EmptyReport& report) {
+    return "Deleted because installed: " + std::to_string(report.installedDeleted) +
+           ", moved to the trash: " + std::to_string(report.trashed) +
+           ", kept: " + std::to_string(report.stayed.size()) + ".";
+}
+
+}  // namespace toravell
