@@ -44,7 +44,14 @@ void TForm1::BitBtn1Click() {
         // looked for here: the install reads it).
         if (!ticked.empty() && !holdsFile(".", kSettingsFileName))
             throw Error(fileOpenError(kSettingsFileName).what() + std::string(kSetUpFirst));
-        report = installMaps(ticked, {.emptyAfter = CheckBox2.checked});
+        try {
+            report = installMaps(ticked, {.emptyAfter = CheckBox2.checked});
+        } catch (const Error&) {
+            // Not the list's own error for a file without a line: what it means.
+            if (SettingsFileIsEmpty())
+                throw Error("The settings file " + std::string(kSettingsFileName) + " is empty" + kSetUpFirst);
+            throw;
+        }
         if (report.emptying) {
             // Emptying changed the Cache folder: the list is read anew, marks and all.
             ListCachedMaps();

@@ -116,8 +116,7 @@ TEST_F(CommandLineRuns, InstallsEveryMapAndEmptiesTheCacheWhenAsked) {
     const std::string maps = absolute("CustomMaps") + kFolderSeparator;
     EXPECT_EQ(r.out, lines({"Installed DM-One as " + maps + "DM-One.ut3", "Installed CTF-Two as " + maps + "CTF-Two.ut3",
                             "Installed WAR-Three as " + maps + "WAR-Three.ut3",
-                            "Moved 2 files to the trash: cache files of maps that are not installed, and the ini "
-                            "files with them.",
+                            "Deleted because installed: 3, moved to the trash: 2, kept: 0.",
                             "Installed 3 of 3 maps. The Cache folder was emptied."}));
     EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-One.ut3", "one"}, {"CTF-Two.ut3", "two"}, {"WAR-Three.ut3", "three"}}));
     EXPECT_EQ(tree(), (Tree{{"quillane.zq", absolute("CustomMaps") + "\r\n"},
@@ -160,26 +159,36 @@ TEST_F(CommandLineRuns, StopsOnSettingsThatNameNoFolder) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, lines({"No custom maps folder is set. Choose one in Configuration > Options."}));
     EXPECT_TRUE(cacheKept());
+    // A missing or empty settings file: where, and what to do.
     std::filesystem::remove(root / "quillane.zq");
-    EXPECT_EQ(run({"--install-all"}).err, lines({"Cannot open file quillane.zq."}));
-    // An empty settings file gets a hint beside the list's own error.
+    EXPECT_EQ(run({"--install-all"}).err,
+              lines({"Cannot open file quillane.zq.", "The custom maps folder is not set up yet for the Cache folder " +
+                                                          absoluteFolder(".") +
+                                                          ": start Toravell, choose the folder in Configuration > "
+                                                          "Options and click Save."}));
     write("quillane.zq", "");
     EXPECT_EQ(run({"--install-all"}).err,
-              lines({"List index out of bounds (0)", "The settings file quillane.zq in " + absoluteFolder(".") +
-                                                         " is empty: choose the custom maps folder in Configuration > Options."}));
+              lines({"The settings file quillane.zq in " + absoluteFolder(".") +
+                     " is empty: choose the custom maps folder in Configuration > Options."}));
 }
 
 TEST_F(CommandLineRuns, CountsMapsInTheSingularAndThePlural) {
     const struct {
         Strings arguments;
         std::string summary;
+        Tree installed;  // before the run
     } cases[] = {
-        {{"--install", "DM-One"}, "Installed 1 of 1 map."},
-        {{"--install", "DM-Nowhere"}, "Installed 0 of 1 map."},
-        {{"--install", "DM-One", "CTF-Two"}, "Installed 2 of 2 maps."},
+        {{"--install", "DM-One"}, "Installed 1 of 1 map.", {}},
+        {{"--install", "DM-Nowhere"}, "Installed 0 of 1 map.", {}},
+        {{"--install", "DM-One", "CTF-Two"}, "Installed 2 of 2 maps.", {}},
+        {{"--install", "DM-One"}, "Installed 1 of 1 map (1 was installed already).", {{"DM-One.ut3", "one"}}},
+        {{"--install", "DM-One", "CTF-Two", "WAR-Three"}, "Installed 3 of 3 maps (2 were installed already).",
+         {{"DM-One.ut3", "one"}, {"CTF-Two.ut3", "two"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.summary);
+        std::filesystem::remove_all(root / "CustomMaps");
+        for (const auto& [name, content] : c.installed) write("CustomMaps/" + name, content);
         const Outcome r = run(c.arguments);
         EXPECT_NE(r.out.find(c.summary + kLineEnd), std::string::npos) << r.out;
     }

@@ -125,16 +125,21 @@ TEST_F(MainWindow, OptionsShowsTheConfigurationWindowModally) {
     EXPECT_EQ(desktop.events, (Strings{"loop", "modal Form2"}));
 }
 
-TEST_F(MainWindow, AnErrorInTheConfigurationWindowsCreationIsShownAndStartUpGoesOn) {
-    write("quillane.zq", "");
-    bool ran = false;
-    run([&](Application& app, TForm1&, User&) {
-        ran = true;
-        EXPECT_EQ(app.form<TForm2>().Edit1.text, "Edit1");
-    });
-    EXPECT_TRUE(ran);
-    EXPECT_EQ(desktop.boxes, Boxes{errorBox("List index out of bounds (0)")});
-    EXPECT_EQ(desktop.realized, (Strings{"Form1", "Form2"}));
+TEST_F(MainWindow, AnEmptySettingsFileIsTakenAsNoneAtStart) {
+    // A file without a line sets nothing up: the same word as without a file,
+    // never the list's own error.
+    for (const std::string& content : {std::string(), std::string("\0/maps\r\n", 8)}) {
+        SCOPED_TRACE(content.size());
+        write("quillane.zq", content);
+        desktop.boxes.clear();
+        bool ran = false;
+        run([&](Application& app, TForm1&, User&) {
+            ran = true;
+            EXPECT_EQ(app.form<TForm2>().Edit1.text, "Click Change and select the Custom Maps folder");
+        });
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(desktop.boxes, Boxes{message("You need to click configuration->Options")});
+    }
 }
 
 TEST_F(MainWindow, AnErrorEscapingStartUpIsShownAndEndsTheProgram) {

@@ -45,7 +45,7 @@ TEST_F(ConfigurationWindow, SaveRefusesWhatIsNoFolderPathAndStaysOpen) {
     const std::string withBreak = absolute("Custom") + "\nMaps";
     const Case cases[] = {
         {nullptr, "", notSaved + "\"Click Change and select the Custom Maps folder\"" + choose},
-        {"", "", notSaved + "\"Edit1\"" + choose},
+        {"", "", notSaved + "\"Click Change and select the Custom Maps folder\"" + choose},  // an empty file sets nothing up
         {"CustomMaps\r\n", "", notSaved + "\"CustomMaps\"" + choose},
         {"", withBreak,
          notSaved + "its name holds a line break, which the settings file cannot keep. Click Change and select "

@@ -73,7 +73,7 @@ TEST_F(Durability, PutsTheMapAndItsFolderEntryOnTheDiskBeforeTheCacheGoes) {
     EXPECT_LT(at("fsync " + maps), deleted) << ::testing::PrintToString(seen);
 }
 
-TEST_F(Durability, PutsAReplacingCopyOnTheDiskBeforeItsRename) {
+TEST_F(Durability, PutsEveryCopyOnTheDiskBeforeItTakesItsName) {
     const std::string maps = absolute("CustomMaps");
     write("quillane.zq", maps + "\r\n");
     write("Cache.ini", "a=DM-A\r\nb=DM-B\r\n");
@@ -87,19 +87,23 @@ TEST_F(Durability, PutsAReplacingCopyOnTheDiskBeforeItsRename) {
     journal = &seen;
     user().click(form1().BitBtn1);
     journal = nullptr;
-    // DM-A replaces a map: its copy is flushed, then renamed over it. DM-B is
-    // new: a crash can only lose it, never a good map, so it waits for no disk.
-    std::vector<std::string> renames, fsyncs;
-    for (const std::string& entry : seen) {
+    // A replacing map and a new one alike: a crash must never leave an empty
+    // DM-A.ut3 where a good one was, nor an empty DM-B.ut3 that looks installed.
+    // One flush of the file system for both, then the renames, then the folder.
+    std::vector<std::string> renames;
+    for (const std::string& entry : seen)
         if (entry.rfind("rename ", 0) == 0) renames.push_back(entry);
-        if (entry.rfind("fsync ", 0) == 0) fsyncs.push_back(entry);
-    }
     ASSERT_EQ(renames.size(), 2u) << ::testing::PrintToString(seen);
-    const std::string temporaryOfA = renames[0].substr(7, renames[0].find(' ', 7) - 7);
-    EXPECT_EQ(renames[0], "rename " + temporaryOfA + " " + maps + "/DM-A.ut3");
+    EXPECT_NE(renames[0].find(" " + maps + "/DM-A.ut3"), std::string::npos);
+    EXPECT_NE(renames[1].find(" " + maps + "/DM-B.ut3"), std::string::npos);
     const auto at = [&](const std::string& entry) { return std::find(seen.begin(), seen.end(), entry) - seen.begin(); };
-    EXPECT_LT(at("fsync " + temporaryOfA), at(renames[0])) << ::testing::PrintToString(seen);
-    EXPECT_EQ(fsyncs.size(), 1u) << ::testing::PrintToString(seen);
+    const auto flushed = at("syncfs " + maps);
+    const auto folder = at("fsync " + maps);
+    ASSERT_LT(folder, static_cast<long>(seen.size())) << ::testing::PrintToString(seen);
+    EXPECT_LT(flushed, at(renames[0])) << ::testing::PrintToString(seen);
+    EXPECT_GT(folder, at(renames[1])) << ::testing::PrintToString(seen);
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const std::string& e) { return e.rfind("syncfs ", 0) == 0; }), 1)
+        << ::testing::PrintToString(seen);
     EXPECT_EQ(read("CustomMaps/DM-A.ut3"), "map a");
 }
 

@@ -95,14 +95,18 @@ TEST_F(FakeHome, StartsInTheFoundCacheFolderOnlyWhenTheWorkingFolderIsNone) {
     };
     // Downloads is no Cache folder: the game's is found.
     EXPECT_EQ(listFrom({"--list"}), "DM-Found\n");
-    // A Cache folder stays the working folder, and so does any folder asked for.
+    // A Cache folder stays the working folder, and so does a Cache folder asked for.
     fs::create_directories(base / "Mine/UTGame/Cache");
     std::ofstream(base / "Mine/UTGame/Cache/Cache.ini") << "m=DM-Mine\r\n";
     fs::current_path(base / "Mine/UTGame/Cache");
     EXPECT_EQ(listFrom({"--list"}), "DM-Mine\n");
-    fs::create_directories(base / "Other");
-    std::ofstream(base / "Other/Cache.ini") << "o=DM-Other\r\n";
-    EXPECT_EQ(listFrom({"--list", "--cache", (base / "Other").string()}), "DM-Other\n");
+    fs::create_directories(base / "Other/Cache");
+    std::ofstream(base / "Other/Cache/Cache.ini") << "o=DM-Other\r\n";
+    EXPECT_EQ(listFrom({"--list", "--cache", (base / "Other/Cache").string()}), "DM-Other\n");
+    // A folder asked for that is none is refused, never searched past.
+    EXPECT_EQ(listFrom({"--list", "--cache", (base / "Other").string()}),
+              "toravell: " + (base / "Other").string() +
+                  " is not the game's Cache folder (a folder named Cache with a Cache.ini in it), so nothing was done.\n");
 }
 
 TEST_F(FakeHome, StaysWhereItStartedWhenNoCacheFolderIsFound) {

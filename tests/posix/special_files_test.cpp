@@ -85,12 +85,14 @@ TEST_F(SpecialFiles, EmptyingRemovesALinkItselfAndNeverItsTarget) {
     std::ifstream thesis(base / "thesis.odt");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(thesis), {}), "my thesis");
     for (const char* link : {"Extra.uxx", "device.uxx", "notes.ini"}) EXPECT_FALSE(fs::is_symlink(link)) << link;
-    // A pipe is no map and no file the trash takes: it stays, and says so.
-    ASSERT_EQ(report.stayed.size(), 1u);
+    // A pipe is no map and no file the trash takes: it stays, and says so; the
+    // index that lists it stays with it.
+    ASSERT_EQ(report.stayed.size(), 2u);
     EXPECT_EQ(report.stayed[0].name, "pipe.uxx");
-    EXPECT_TRUE(exists("pipe.uxx"));
-    EXPECT_EQ(testkit::trashedFiles(), (Tree{{"fine.uxx", "a map"},
-                                             {"Cache.ini", "pipe=DM-Pipe\r\ndevice=DM-Device\r\nfine=DM-Fine\r\n"}}));
+    EXPECT_EQ(report.stayed[0].reason, "It is not a regular file.");
+    EXPECT_EQ(report.stayed[1].name, "Cache.ini");
+    EXPECT_TRUE(exists("pipe.uxx") && exists("Cache.ini"));
+    EXPECT_EQ(testkit::trashedFiles(), (Tree{{"fine.uxx", "a map"}}));
 }
 
 TEST_F(SpecialFiles, AnInstallReplacesALinkAtTheDestinationAndNeverWritesThroughIt) {

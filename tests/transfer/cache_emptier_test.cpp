@@ -50,7 +50,7 @@ TEST_F(CacheEmptier, DeletesCacheAndIniFilesAndNothingElse) {
     const Tree trashed[] = {
         {{"Cache.ini", "a=DM-A\r\n"}, {"a.uxx", "A"}, {"B.UXX", "B"}, {"other.INI", ""}},
         {{"a.uxx", "A"}},
-        {},  // only ini files: nothing of a map to restore them with
+        {{"x.ini", ""}},  // an index of no cache file goes; any other ini file is the player's
         {},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -66,7 +66,10 @@ TEST_F(CacheEmptier, DeletesCacheAndIniFilesAndNothingElse) {
         EXPECT_EQ(mapList(), Strings{"No maps in your Cache"});
         EXPECT_FALSE(form1().CheckListBox4.enabled);
         EXPECT_FALSE(form1().BitBtn1.visible);
-        EXPECT_EQ(program().desktop.events, (Strings{"busy", "idle", "box Cache Folder Emptied!"}));
+        EXPECT_EQ(program().desktop.events,
+                  (Strings{"busy", "idle",
+                           "box Cache Folder Emptied!\nDeleted because installed: 0, moved to the trash: " +
+                               std::to_string(trashed[i].size()) + ", kept: 0."}));
     }
 }
 
@@ -81,14 +84,18 @@ TEST_F(CacheEmptier, LeavesAReadOnlyFileAndAFolderAndGoesOn) {
     write("folder.uxx/inside.uxx", "kept");
     start();
     user().click(form1().BitBtn53);
+    // The index stays with the cache file it lists.
     EXPECT_EQ(tree(), (Tree{{"quillane.zq", "/maps\r\n"},
+                            {"Cache.ini", "a=DM-A\r\nb=DM-B\r\n"},
                             {"b.uxx", "B"},
                             {"folder.uxx", "<folder>"},
                             {"folder.uxx/inside.uxx", "kept"}}));
-    expectTrashed({{"Cache.ini", "a=DM-A\r\nb=DM-B\r\n"}, {"a.uxx", "A"}, {"z.uxx", "Z"}});
+    expectTrashed({{"a.uxx", "A"}, {"z.uxx", "Z"}});
     // Not "emptied": the user is told what stayed.
     EXPECT_EQ(program().desktop.boxes,
-              Boxes{message("The Cache folder was not emptied: this file stayed in it:\nb.uxx: It is read-only.")});
+              Boxes{message("The Cache folder was not emptied: these files stayed in it:\nb.uxx: It is read-only.\n"
+                            "Cache.ini: It lists the cache files that stayed beside it.\n"
+                            "Deleted because installed: 0, moved to the trash: 2, kept: 2.")});
 }
 
 TEST_F(CacheEmptier, ListsTheMapsOfAnIndexThatSurvives) {
@@ -177,7 +184,9 @@ TEST_F(EmptierOutsideTheCache, EmptiesOnlyAFolderWithCacheIniOrNamedUTGameCache)
             continue;  // this system made no link
         EXPECT_EQ(emptied, c.emptied);
         if (c.emptied) {
-            EXPECT_EQ(shown, Boxes{message("Cache Folder Emptied!")});
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].text.rfind("Cache Folder Emptied!\nDeleted because installed: 0, moved to the trash: ", 0), 0u)
+                << shown[0].text;
             EXPECT_FALSE(std::filesystem::exists("a.uxx"));
         } else {
             const std::string here = std::filesystem::current_path().string();

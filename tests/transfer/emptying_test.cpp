@@ -110,13 +110,14 @@ TEST_F(Emptying, InstallAllWithNothingListedInstallsNothingAndDeletesNothing) {
     struct Case {
         const char* what;
         std::string index;  // "<none>": no Cache.ini at all
+        int exitCode;       // an index that lists nothing is nothing to do; no index is a failure
     };
     const Case cases[] = {
-        {"empty", ""},
-        {"only the section", "[Cache]\r\n"},
-        {"only other game types", "a=BR-Bomb\r\nb=Engine-Core\r\n"},
-        {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0a=DM-A", 16)},
-        {"no index", "<none>"},
+        {"empty", "", 0},
+        {"only the section", "[Cache]\r\n", 0},
+        {"only other game types", "a=BR-Bomb\r\nb=Engine-Core\r\n", 0},
+        {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0a=DM-A", 16), 0},
+        {"no index", "<none>", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,7 +128,7 @@ TEST_F(Emptying, InstallAllWithNothingListedInstallsNothingAndDeletesNothing) {
         write("b.uxx", "map b");
         const Tree before = tree();
         const Outcome r = run({"--install-all", "--empty"});
-        EXPECT_EQ(r.exitCode, 0) << "nothing to do is no failure";
+        EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_EQ(r.out, "");
         // Which folder it was, for a schedule's log.
         EXPECT_EQ(r.err.rfind("No maps in your Cache (" + std::filesystem::current_path().string(), 0), 0u) << r.err;
@@ -168,7 +169,8 @@ TEST_F(Emptying, TheEmptyButtonPutsMapsThatAreNotInstalledInTheTrash) {
             EXPECT_NE(path.find(name), std::string::npos) << path;
         }
     }
-    EXPECT_EQ(boxes(), std::vector<testkit::Box>{testkit::message("Cache Folder Emptied!")});
+    EXPECT_EQ(boxes(), std::vector<testkit::Box>{testkit::message(
+                           "Cache Folder Emptied!\nDeleted because installed: 1, moved to the trash: 2, kept: 0.")});
     EXPECT_EQ(mapList(), Strings{"No maps in your Cache"});
 }
 
@@ -179,11 +181,14 @@ TEST_F(Emptying, AListedMapWhoseCacheFileIsGoneIsSkippedAndDoesNotBlockEmptying)
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     const std::string maps = absolute("CustomMaps") + kFolderSeparator;
     EXPECT_EQ(r.out, "Installed DM-A as " + maps + "DM-A.ut3" + kLineEnd + "Skipped DM-Gone: Its cache file is gone." +
-                         kLineEnd + "Installed 1 of 1 map. Skipped 1 map whose cache file is gone. The Cache folder was emptied." +
+                         kLineEnd + "Deleted because installed: 1, moved to the trash: 0, kept: 0." + kLineEnd +
+                         "Installed 1 of 1 map. Skipped 1 map whose cache file is gone. The Cache folder was emptied." +
                          kLineEnd);
     EXPECT_FALSE(exists("a.uxx") || exists("Cache.ini"));
-    // The next scheduled run finds nothing to do, and says so without failing.
-    EXPECT_EQ(run({"--install-all", "--empty"}).exitCode, 0);
+    // The next scheduled run finds no index, and says so.
+    const Outcome next = run({"--install-all", "--empty"});
+    EXPECT_EQ(next.exitCode, 1);
+    EXPECT_EQ(next.err, "No maps in your Cache (" + absoluteFolder(".") + " has no Cache.ini)" + kLineEnd);
     // Asked for by name, a map without its cache file is still a failure.
     write("Cache.ini", "gone=DM-Gone\r\n");
     EXPECT_EQ(run({"--install", "DM-Gone"}).exitCode, 1);
@@ -200,7 +205,8 @@ TEST_F(Emptying, TheInstallOptionDeletesWhatItInstalledAndTrashesTheRest) {
     EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-A.ut3", "map a"}}));
     EXPECT_FALSE(exists("a.uxx") || exists("b.uxx") || exists("Cache.ini"));
     if (canSeeTrash()) EXPECT_EQ(trashed(), (Tree{{"b.uxx", "map b"}, {"Cache.ini", "a=DM-A\r\nb=DM-B\r\n"}}));
-    EXPECT_EQ(boxes(), std::vector<testkit::Box>{testkit::message("Successfully installed")});
+    EXPECT_EQ(boxes(), std::vector<testkit::Box>{testkit::message(
+                           "Successfully installed\nDeleted because installed: 1, moved to the trash: 2, kept: 0.")});
 }
 
 }  // namespace

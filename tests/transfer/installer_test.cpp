@@ -140,8 +140,9 @@ TEST_F(Installer, EmptiesTheCacheAfterwardsWhenAsked) {
     EXPECT_FALSE(form1().BitBtn1.visible);
     EXPECT_TRUE(form1().CheckBox2.checked);
     // The list was refreshed before the message.
-    EXPECT_EQ(program().desktop.events, (Strings{"busy", "idle", "box Successfully installed"}));
-    EXPECT_EQ(boxes(), Boxes{message("Successfully installed")});
+    const std::string said = "Successfully installed\nDeleted because installed: 2, moved to the trash: 4, kept: 0.";
+    EXPECT_EQ(program().desktop.events, (Strings{"busy", "idle", "box " + said}));
+    EXPECT_EQ(boxes(), Boxes{message(said)});
 }
 
 TEST_F(Installer, StopsAtTheFirstTickedMapWhenTheSettingsCannotBeRead) {
@@ -152,7 +153,8 @@ TEST_F(Installer, StopsAtTheFirstTickedMapWhenTheSettingsCannotBeRead) {
     const Case cases[] = {{nullptr,
                            "Cannot open file quillane.zq. The custom maps folder is not set up yet: choose it in "
                            "Configuration > Options, then click Save."},
-                          {"", "List index out of bounds (0)"}};
+                          {"", "The settings file quillane.zq is empty. The custom maps folder is not set up yet: "
+                               "choose it in Configuration > Options, then click Save."}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         std::filesystem::remove(root / "quillane.zq");
@@ -214,7 +216,8 @@ TEST_F(Installer, WithNoMapTickedReadsNoSettingsAndStillEmptiesWhenAsked) {
     boxes().clear();
     install();
     EXPECT_EQ(boxes(), Boxes{message("Successfully installed\nThe Cache folder was not emptied: this file stayed in "
-                                     "it:\nCache.ini: It is read-only.")});
+                                     "it:\nCache.ini: It is read-only.\n"
+                                     "Deleted because installed: 0, moved to the trash: 0, kept: 1.")});
 }
 
 TEST_F(Installer, InstallsOneOfTwoTickedMapsWithTheSameNameAndKeepsTheCache) {
@@ -245,7 +248,7 @@ TEST_F(Installer, InstallsNamesAsLongAsTheFileSystemTakes) {
     tick({0});
     install();
     EXPECT_EQ(tree("CustomMaps"), (Tree{{longest + ".ut3", "long"}}));
-    EXPECT_EQ(boxes(), Boxes{message("Successfully installed")});
+    EXPECT_EQ(boxes(), Boxes{message("Successfully installed\nDeleted because installed: 1, moved to the trash: 5, kept: 0.")});
 }
 
 TEST_F(Installer, RemovesTheTemporaryFilesThatKilledRunsLeft) {
