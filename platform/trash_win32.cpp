@@ -129,6 +129,14 @@ Status recycleWithOlderShell(const std::wstring& path) {
     info.cbSize = sizeof info;
     if (!GetVolumePathNameW(path.c_str(), root, MAX_PATH) || FAILED(s.queryRecycleBin(root, &info)))
         return Status::failure("Its drive has no Recycle Bin, so it stayed.");
+    // A file that another program holds open, not letting it be moved or
+    // deleted (the game, a scanner), cannot go to the bin now, and its second
+    // name could not be taken back either.
+    HANDLE movable = CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (movable == INVALID_HANDLE_VALUE)
+        return Status::failure("It cannot be moved to the Recycle Bin now: " + systemErrorText(GetLastError()));
+    CloseHandle(movable);
     const std::wstring keeper = keeperBeside(path);
     if (!CreateHardLinkW(keeper.c_str(), path.c_str(), nullptr))
         return Status::failure("It cannot be moved to the Recycle Bin safely here: " + systemErrorText(GetLastError()));

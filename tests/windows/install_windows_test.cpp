@@ -49,20 +49,24 @@ TEST_F(WindowsInstaller, InstallsAReadOnlyCacheFileAsAnOrdinaryWritableMap) {
     write("k.uxx", "map");
     ASSERT_TRUE(SetFileAttributesA("k.uxx", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
     installAll(1, true);
-    // Flushed before the emptying, which leaves only the read-only cache file, and says so.
-    EXPECT_EQ(boxes(), Boxes{message("Successfully installed\nThe Cache folder was not emptied: this file stayed in "
-                                     "it:\nk.uxx: It is read-only.")});
+    // Flushed before the emptying, which leaves the read-only cache file, and
+    // the index that lists it, and says so.
+    EXPECT_EQ(boxes(), Boxes{message("Successfully installed\nThe Cache folder was not emptied: these files stayed in "
+                                     "it:\nk.uxx: It is read-only.\n"
+                                     "Cache.ini: It lists the cache files that stayed beside it.\n"
+                                     "Deleted because installed: 0, moved to the trash: 0, kept: 2.")});
     EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-Locked.ut3", "map"}}));
     const DWORD attributes = GetFileAttributesA(absolute("CustomMaps/DM-Locked.ut3").c_str());
     EXPECT_EQ(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN), 0u);
-    EXPECT_FALSE(exists("Cache.ini"));
-    // And it can be replaced by the next install.
-    write("Cache.ini", "k=DM-Locked\r\n");
+    EXPECT_TRUE(exists("Cache.ini"));
+    // And it can be replaced by the next install, the older one kept in the trash.
     SetFileAttributesA("k.uxx", FILE_ATTRIBUTE_NORMAL);
     write("k.uxx", "newer map");
+    testkit::emptyTrash();
     installAll(1, false);
-    EXPECT_EQ(boxes(), Boxes{message("Successfully installed")});
+    EXPECT_EQ(boxes(), Boxes{message("Successfully installed\nOlder files of the same name, moved to the trash: 1.")});
     EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-Locked.ut3", "newer map"}}));
+    if (!testkit::trashFolder().empty()) EXPECT_EQ(testkit::trashedFiles(), (Tree{{"DM-Locked.ut3", "map"}}));
 }
 
 TEST_F(WindowsInstaller, InstallsNothingFromADevice) {
@@ -71,7 +75,7 @@ TEST_F(WindowsInstaller, InstallsNothingFromADevice) {
     installAll(2, true);
     EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-Real.ut3", "map"}}));
     EXPECT_EQ(boxes(), Boxes{errorBox("This map was not installed:\n"
-                                      "DM-Nothing: Its cache file is not a regular file.\n"
+                                      "DM-Nothing: Its key in Cache.ini is the name of a device on Windows, not of a file.\n"
                                       "The Cache folder was kept, so the maps are still in it.")});
 }
 
