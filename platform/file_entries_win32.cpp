@@ -112,6 +112,15 @@ bool isReadOnlyFile(const std::string& name) {
     return attributesOf(name, data) && (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
+bool changedJustNow(const FileState& state) {
+    // FILETIME's unit, 100 ns; two seconds covers FAT's coarse clock too.
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    const auto current = static_cast<std::int64_t>((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime);
+    const std::int64_t changed = state.changeTime != 0 ? state.changeTime : state.time;
+    return current - changed < 20000000;
+}
+
 std::optional<FileSnapshot> snapshotOf(const std::string& name) {
     if (entryKind(name) != EntryKind::File) return std::nullopt;
     Handle file(openToLookAt(name));

@@ -100,6 +100,11 @@ struct FileSnapshot {
 // The snapshot of a regular file (links not followed); nothing for anything else.
 std::optional<FileSnapshot> snapshotOf(const std::string& name);
 
+// Whether the file changed so recently that a further write within the same
+// tick of the file system's clock would not show in its state: then only its
+// bytes tell whether it is still the file it was.
+bool changedJustNow(const FileState& state);
+
 // Copies files into place, many at a time, each one whole or not at all. Each
 // copy is written to a temporary file of ours beside its destination. flush()
 // puts every copy's content on the disk with as few waits for the disk as the

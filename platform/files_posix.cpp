@@ -612,6 +612,12 @@ bool isReadOnlyFile(const std::string& name) {
     return ::lstat(name.c_str(), &st) == 0 && isReadOnly(st);
 }
 
+bool changedJustNow(const FileState& state) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return nanoseconds(now) - state.changeTime < 2000000000;
+}
+
 std::optional<FileSnapshot> snapshotOf(const std::string& name) {
     struct stat st {};
     if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;

@@ -99,6 +99,12 @@ public:
                 trash(map.entry);
                 continue;
             }
+            // A cache file written a moment ago may have been written again since,
+            // within the same tick of its clock: its bytes are compared once more.
+            if (changedJustNow(map.cacheFile.state) && !sameContent(map.entry, map.destination)) {
+                trash(map.entry);
+                continue;
+            }
             const Status deleted = deleteFile(map.entry, &map.cacheFile);
             if (deleted.ok) {
                 ++report_.installedDeleted;

@@ -1,6 +1,7 @@
 #include "transfer/install.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string_view>
@@ -46,9 +47,11 @@ bool cacheFileExists(const std::string& key) {
 std::string baseName(const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); }
 
 // Copies go to the disk a batch at a time: one wait for the disk for many maps,
-// while a stop or a kill costs at most one batch of copying.
+// while a stop waits for at most one batch to reach the disk, and a kill loses
+// at most one batch of copying.
 constexpr std::size_t kBatchMaps = 512;
-constexpr std::int64_t kBatchBytes = std::int64_t{256} << 20;
+constexpr std::int64_t kBatchBytes = std::int64_t{64} << 20;
+constexpr auto kBatchTime = std::chrono::milliseconds(250);
 
 class Installer {
 public:
@@ -64,18 +67,17 @@ public:
                 }
                 work_.report(i, maps.size(), maps[i].mapName);
                 installOne(maps[i]);
-                if (pending_.size() >= kBatchMaps || batchBytes_ >= kBatchBytes) commit();
+                if (pending_.size() >= kBatchMaps || batchBytes_ >= kBatchBytes ||
+                    (!pending_.empty() && std::chrono::steady_clock::now() - batchStart_ >= kBatchTime))
+                    commit();
             }
         } catch (...) {
             // The maps copied so far still take their places before the error is told.
             commit();
             throw;
         }
-        if (report_.stopped) {
-            dropPending();
-        } else {
-            commit();
-        }
+        // Also after a stop: what was copied is installed, and reported.
+        commit();
     }
 
 private:
@@ -126,8 +128,8 @@ private:
         FileSnapshot copied;
         if (const Status added = batch_->add(source, destination, &copied); !added.ok)
             return outcome(map, std::move(destination), MapResult::NotInstalled, added.reason);
-        pending_.push_back({report_.outcomes.size(), batch_->size() - 1, map.key, copied,
-                            existing.has_value()});
+        if (pending_.empty()) batchStart_ = std::chrono::steady_clock::now();
+        pending_.push_back({report_.outcomes.size(), batch_->size() - 1, map.key, copied, existing.has_value()});
         batchBytes_ += copied.state.size;
         outcome(map, std::move(destination), MapResult::Installed);  // once it is in place
     }
@@ -173,17 +175,6 @@ private:
         o.reason = std::move(reason);
     }
 
-    // Asked to stop: the copies not in place are dropped, and the maps not reported.
-    void dropPending() {
-        std::vector<bool> drop(report_.outcomes.size(), false);
-        for (const Pending& p : pending_) drop[p.outcome] = true;
-        std::vector<MapOutcome> kept;
-        for (std::size_t k = 0; k < report_.outcomes.size(); ++k)
-            if (!drop[k]) kept.push_back(std::move(report_.outcomes[k]));
-        report_.outcomes = std::move(kept);
-        newBatch();
-    }
-
     void newBatch() {
         batch_ = std::make_unique<CopyBatch>();  // the old one removes its temporaries
         pending_.clear();
@@ -196,6 +187,7 @@ private:
     std::unique_ptr<CopyBatch> batch_ = std::make_unique<CopyBatch>();
     std::vector<Pending> pending_;
     std::int64_t batchBytes_ = 0;
+    std::chrono::steady_clock::time_point batchStart_;
     std::string madeFolder_;
     std::unordered_set<std::string> takenNames_;
     std::set<std::pair<std::uint64_t, std::uint64_t>> takenFiles_;

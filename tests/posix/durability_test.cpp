@@ -73,6 +73,26 @@ TEST_F(Durability, PutsTheMapAndItsFolderEntryOnTheDiskBeforeTheCacheGoes) {
     EXPECT_LT(at("fsync " + maps), deleted) << ::testing::PrintToString(seen);
 }
 
+TEST_F(Durability, TheEmptyButtonPutsAnInstalledMapOnTheDiskBeforeItsCacheFileGoes) {
+    // Installed a moment ago by another program (or by an install without the
+    // option): its copy may still be only in memory.
+    const std::string maps = absolute("CustomMaps");
+    write("quillane.zq", maps + "\r\n");
+    write("Cache.ini", "a=DM-A\r\n");
+    write("a.uxx", "map a");
+    write("CustomMaps/DM-A.ut3", "map a");
+    start();
+    std::vector<std::string> seen;
+    journal = &seen;
+    user().click(form1().BitBtn53);
+    journal = nullptr;
+    const auto at = [&](const std::string& entry) { return std::find(seen.begin(), seen.end(), entry) - seen.begin(); };
+    const auto deleted = at("unlink a.uxx");
+    ASSERT_LT(deleted, static_cast<long>(seen.size())) << ::testing::PrintToString(seen);
+    EXPECT_LT(at("syncfs " + maps), deleted) << ::testing::PrintToString(seen);
+    EXPECT_LT(at("fsync " + maps), deleted) << ::testing::PrintToString(seen);
+}
+
 TEST_F(Durability, PutsEveryCopyOnTheDiskBeforeItTakesItsName) {
     const std::string maps = absolute("CustomMaps");
     write("quillane.zq", maps + "\r\n");

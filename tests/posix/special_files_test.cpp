@@ -1,5 +1,6 @@
 // What only POSIX systems have: pipes, devices and symbolic links in the Cache
 // folder and around the settings file, and file modes.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,6 +168,29 @@ TEST_F(SpecialFiles, WhatNoTrashTakesStaysAndIsReported) {
     EXPECT_TRUE(exists("Cache.ini"));
     EXPECT_EQ(stayedText(report).rfind("The Cache folder was not emptied: these files stayed in it:\nfine.uxx: ", 0), 0u)
         << stayedText(report);
+}
+
+TEST_F(SpecialFiles, ACacheFileWhoseNameDiffersOnlyInCaseIsNoCopyOfTheInstalledMap) {
+    fs::remove("pipe.uxx");
+    fs::remove("device.uxx");
+    testkit::emptyTrash();
+    // Two files for one key in any letter case, of one size and one time: only
+    // the one copied is the installed map.
+    write("Cache.ini", "abc=DM-Abc\r\n");
+    write("abc.uxx", "map one");
+    write("ABC.uxx", "map two");
+    struct stat st {};
+    ASSERT_EQ(::stat("abc.uxx", &st), 0);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, "ABC.uxx", times, 0), 0);
+    const InstallReport report = installMaps({{"DM-Abc", "abc"}}, {.emptyAfter = true});
+    ASSERT_TRUE(report.emptying);
+    EXPECT_TRUE(report.emptying->emptied());
+    EXPECT_EQ(report.emptying->installedDeleted, 1u);
+    EXPECT_EQ(read("CustomMaps/DM-Abc.ut3"), "map one");
+    const Tree trashed = testkit::trashedFiles();
+    EXPECT_EQ(trashed.count("ABC.uxx"), 1u);
+    EXPECT_EQ(trashed.count("ABC.uxx") ? trashed.at("ABC.uxx") : "", "map two");
 }
 
 }  // namespace

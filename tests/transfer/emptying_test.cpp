@@ -3,9 +3,13 @@
 // the custom maps folder with the same bytes; everything else goes to the trash.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/toravell.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/trash.h"
 #include "program.h"
 #include "transfer/install.h"
 #include "trash_folder.h"
@@ -207,6 +211,60 @@ TEST_F(Emptying, TheInstallOptionDeletesWhatItInstalledAndTrashesTheRest) {
     if (canSeeTrash()) EXPECT_EQ(trashed(), (Tree{{"b.uxx", "map b"}, {"Cache.ini", "a=DM-A\r\nb=DM-B\r\n"}}));
     EXPECT_EQ(boxes(), std::vector<testkit::Box>{testkit::message(
                            "Successfully installed\nDeleted because installed: 1, moved to the trash: 2, kept: 0.")});
+}
+
+TEST_F(Emptying, WhatNoTrashTakesStaysWithItsIndexAndTheRunFails) {
+    const TrashReplacement noTrash([](const std::string&) { return Status::failure("No trash takes it."); });
+    write("Cache.ini", "a=DM-A\r\nb=DM-B\r\n");
+    write("a.uxx", "map a");
+    write("b.uxx", "map b");
+    write("Other.ini", "settings");
+    const Outcome r = run({"--install", "--empty", "DM-A"});
+    EXPECT_EQ(r.exitCode, 1);
+    // Only what went: nothing is counted as moved that stayed.
+    EXPECT_EQ(r.out, "Installed DM-A as " + absolute("CustomMaps") + kFolderSeparator + "DM-A.ut3" + kLineEnd +
+                         "Deleted because installed: 1, moved to the trash: 0, kept: 3." + kLineEnd +
+                         "Installed 1 of 1 map. The Cache folder was not emptied: some files stayed in it." + kLineEnd);
+    EXPECT_EQ(r.err, "Stayed in the Cache folder b.uxx: No trash takes it." + std::string(kLineEnd) +
+                         "Stayed in the Cache folder Cache.ini: It lists the cache files that stayed beside it." +
+                         kLineEnd + "Stayed in the Cache folder Other.ini: No trash takes it." + kLineEnd);
+    EXPECT_EQ(tree(), (Tree{{"quillane.zq", absolute("CustomMaps") + "\r\n"},
+                            {"Cache.ini", "a=DM-A\r\nb=DM-B\r\n"},
+                            {"b.uxx", "map b"},
+                            {"Other.ini", "settings"},
+                            {"CustomMaps", "<folder>"},
+                            {"CustomMaps/DM-A.ut3", "map a"}}));
+}
+
+TEST_F(Emptying, TheIndexStaysWhenTheGameWritesACacheFileMeanwhile) {
+    // The game, under Wine, downloads a map while the folder is emptied.
+    bool wrote = false;
+    const TrashReplacement trashWhileTheGamePlays([&](const std::string& name) {
+        if (!wrote) write("new.uxx", "a new map"), wrote = true;
+        return moveToSystemTrash(name);
+    });
+    write("Cache.ini", "a=DM-A\r\n");
+    write("a.uxx", "map a");
+    const EmptyReport report = emptyCacheFiles();
+    EXPECT_FALSE(report.emptied());
+    EXPECT_EQ(report.stayed.size(), 1u);
+    EXPECT_TRUE(exists("Cache.ini") && exists("new.uxx"));
+    EXPECT_FALSE(exists("a.uxx"));
+}
+
+TEST_F(Emptying, AFileRewrittenAfterItWasComparedIsNotDeletedAsTheOneCompared) {
+    write("a.uxx", "map a");
+    write("CustomMaps/DM-A.ut3", "map a");
+    SnapshotPair seen;
+    ASSERT_TRUE(sameContent("a.uxx", absolute("CustomMaps/DM-A.ut3"), &seen));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // past a tick of any file system's clock but FAT's
+    write("a.uxx", "map A");  // the game writes it anew: the same size, other bytes
+    EXPECT_FALSE(deleteFile("a.uxx", &seen.first).ok);
+    EXPECT_EQ(read("a.uxx"), "map A");
+    const std::optional<FileSnapshot> now = snapshotOf("a.uxx");
+    ASSERT_TRUE(now);
+    EXPECT_TRUE(deleteFile("a.uxx", &*now).ok);
+    EXPECT_FALSE(exists("a.uxx"));
 }
 
 }  // namespace

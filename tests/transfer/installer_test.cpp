@@ -4,6 +4,8 @@
 #include "config/settings_file.h"
 #include "file_opens.h"
 #include "platform/temporary_names.h"
+#include "platform/trash.h"
+#include "transfer/install.h"
 #include "program.h"
 #include "trash_folder.h"
 
@@ -268,6 +270,76 @@ TEST_F(Installer, RemovesTheTemporaryFilesThatKilledRunsLeft) {
     ASSERT_TRUE(WriteCustomMapsFolder(absolute("CustomMaps")).ok);
     EXPECT_FALSE(exists(stale));
     EXPECT_TRUE(exists(live) && exists("toravell-notes.tmp"));
+}
+
+TEST_F(Installer, LeavesAMapWithTheSameBytesAndTrashesAnotherVersionFirst) {
+    write("CustomMaps/DM-A.ut3", "map a");              // installed before
+    write("CustomMaps/CTF-B.ut3", "my own edit of b");  // the player's own version
+    const std::optional<FileSnapshot> before = snapshotOf(absolute("CustomMaps/DM-A.ut3"));
+    start();
+    tick({0, 1});
+    install();
+    EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-A.ut3", "map a"}, {"CTF-B.ut3", "map b"}}));
+    EXPECT_EQ(snapshotOf(absolute("CustomMaps/DM-A.ut3")), before) << "a map with the same bytes is not written again";
+    if (!testkit::trashFolder().empty()) EXPECT_EQ(testkit::trashedFiles(), (Tree{{"CTF-B.ut3", "my own edit of b"}}));
+    EXPECT_EQ(boxes(), Boxes{message("Successfully installed\n"
+                                     "Already installed with the same bytes, so not copied again: 1.\n"
+                                     "Older files of the same name, moved to the trash: 1.")});
+}
+
+TEST_F(Installer, KeepsAnotherVersionOfAMapWhenTheTrashRefusesIt) {
+    const TrashReplacement noTrash([](const std::string&) { return Status::failure("No trash here."); });
+    write("CustomMaps/CTF-B.ut3", "my own edit of b");
+    start();
+    user().toggle(form1().CheckBox2);
+    tick({0, 1});
+    install();
+    EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-A.ut3", "map a"}, {"CTF-B.ut3", "my own edit of b"}}))
+        << "no temporary file left";
+    EXPECT_EQ(boxes(), Boxes{errorBox("This map was not installed:\n"
+                                      "CTF-B: A different file CTF-B.ut3 is there, and stays, since the trash did not "
+                                      "take it: No trash here.\n"
+                                      "The Cache folder was kept, so the maps are still in it.")});
+    EXPECT_TRUE(cacheKept());
+}
+
+TEST_F(Installer, StopsBetweenMapsWhenAskedInstallsWhatItCopiedAndNeverEmpties) {
+    std::vector<std::string> reported;
+    const WorkSteps work{[&](std::size_t done, std::size_t total, std::string_view map) {
+                             reported.push_back(std::to_string(done) + "/" + std::to_string(total) + " " +
+                                                std::string(map));
+                         },
+                         [&] { return reported.size() == 2; }};  // asked while CTF-B is copied
+    const InstallReport report = installMaps({{"DM-A", "a"}, {"CTF-B", "b"}, {"WAR-C", "c"}}, {.emptyAfter = true}, work);
+    EXPECT_EQ(reported, (Strings{"0/3 DM-A", "1/3 CTF-B"}));
+    EXPECT_TRUE(report.stopped);
+    EXPECT_FALSE(report.allInstalled());
+    ASSERT_EQ(report.outcomes.size(), 2u);
+    EXPECT_EQ(report.outcomes[0].result, MapResult::Installed);
+    EXPECT_EQ(report.outcomes[1].result, MapResult::Installed);
+    EXPECT_FALSE(report.emptying);
+    EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-A.ut3", "map a"}, {"CTF-B.ut3", "map b"}})) << "no temporary left";
+    EXPECT_TRUE(cacheKept());
+}
+
+// A path as the program holds it (UTF-8), for the file system of either system.
+std::filesystem::path utf8Path(const std::string& text) { return std::filesystem::path(std::u8string(text.begin(), text.end())); }
+
+TEST_F(Installer, ReadsANameThatIsNotUtf8AsWindows1252AndKeepsTheFolderAsItIs) {
+    const std::string folder = "Zo\xC3\xAB's Maps";  // UTF-8
+    std::filesystem::create_directories(root / utf8Path(folder));
+    write("quillane.zq", absolute("") + kFolderSeparator + folder + "\r\n");
+    write("Cache.ini", "k=DM-Caf\xE9 \x80\r\nu=DM-Caf\xC3\xA9\r\n");  // Windows-1252, then UTF-8
+    write("k.uxx", "old");
+    write("u.uxx", "new");
+    start();
+    EXPECT_EQ(mapList(), (Strings{"DM-Caf\xC3\xA9 \xE2\x82\xAC", "DM-Caf\xC3\xA9"}));
+    tick({0, 1});
+    install();
+    EXPECT_EQ(boxes(), Boxes{message("Successfully installed")});
+    const std::filesystem::path maps = root / utf8Path(folder);
+    EXPECT_TRUE(std::filesystem::exists(maps / utf8Path("DM-Caf\xC3\xA9 \xE2\x82\xAC.ut3")));
+    EXPECT_TRUE(std::filesystem::exists(maps / utf8Path("DM-Caf\xC3\xA9.ut3")));
 }
 
 // Started in a download folder that happened to hold a Cache.ini.
