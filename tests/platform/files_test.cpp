@@ -126,6 +126,25 @@ TEST_F(Files, FindsFilesAndFoldersByPatternWithoutRegardToCase) {
     EXPECT_TRUE(findEntries("*.xyz").empty());
 }
 
+TEST(ReparseTags, OnlyTagsThatStandForAnotherNameAreLinks) {
+    // The documented tag values: a OneDrive or deduplicated file is a file.
+    const struct {
+        const char* what;
+        std::uint32_t tag;
+        bool link;
+    } cases[] = {
+        {"symbolic link", 0xA000000C, true},   {"junction, mount point", 0xA0000003, true},
+        {"WSL symbolic link", 0xA000001D, true}, {"OneDrive placeholder", 0x9000001A, false},
+        {"cloud, other provider", 0x9000601A, false}, {"deduplicated", 0x80000013, false},
+        {"app execution alias", 0x8000001B, false}, {"Windows container image", 0x80000018, false},
+        {"none", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(isLinkReparseTag(c.tag), c.link);
+    }
+}
+
 TEST_F(Files, TellsAbsolutePathsFromRelativeOnes) {
     EXPECT_TRUE(isAbsolutePath(absolute("maps")));
     EXPECT_TRUE(isAbsolutePath(absolute("My Maps")));
