@@ -40,8 +40,8 @@
 //  [ ] per-monitor dots per inch: the manifest asks for the system's, read once
 //  [ ] lines kept whole in a box: the system's message box wraps them (only
 //      the Linux scheduling help asks for it)
-//  [ ] an accessible name for the folder field: the system names an edit after
-//      the label before it, here "Version 1.0"
+//  [ ] an accessible name of its own for the folder field: the system names an
+//      edit after a label beside it, and the design gives it none
 //  [ ] hot tracking on the owner-drawn buttons and tick box: they show normal,
 //      pressed, focused, disabled
 //  [ ] a tick box's state for other programs (BM_GETCHECK): it is owner-drawn
