@@ -142,13 +142,13 @@ greyed_row() {
 }
 eventually greyed_row || fail "the emptied list does not show a greyed row"
 
-note "only the empty-cache button has a tooltip"
+note "the picture buttons have tooltips"
 read -r wx wy _ _ < <(window_box "$main")
 below_pointer() {  # below_pointer X FILE: what lies just under a pointer over the buttons
   "$IM_IMPORT" -window root -crop "300x80+$((wx + $1 - 150))+$((wy + menu + 272 + 24 + 6))" +repage "$2"
 }
 # button's middle | tooltip
-tips=("$((192 + 28))|yes" "$((8 + 28))|no")
+tips=("$((192 + 28))|yes" "$((8 + 28))|yes")
 for tip in "${tips[@]}"; do
   IFS='|' read -r x want <<<"$tip"
   xdotool mousemove --window "$main" 120 $((menu + 120))
