@@ -65,7 +65,13 @@ void TForm1::CheckListBox4Click() {
 
 void TForm1::BitBtn2Click() { Close(); }
 
-void TForm1::Options1Click() { app().form<TForm2>().ShowModal(); }
+void TForm1::Options1Click() {
+    TForm2& options = app().form<TForm2>();
+    // Saving needs a Cache folder: the window offers this menu's other item
+    // while none is known.
+    options.chooseCacheFolder = [this] { CacheFolder1Click(); };
+    options.ShowModal();
+}
 
 void TForm1::MarkInstalledMaps() {
     // Only a list of maps, each with its key: not the line that says there are none.
@@ -128,7 +134,7 @@ void TForm1::CacheFolder1Click() {
     BitBtn1.visible = CheckListBox4.checkedCount() > 0;
     MarkInstalledMaps();
     ShowWhetherCacheFolderKnown();
-    app().form<TForm2>().FormCreate();
+    app().form<TForm2>().CacheFolderChanged();
     if (!remembered.ok)
         throw Error("The Cache folder is in use, but the next start will not know it: " + remembered.reason);
 }

@@ -1,10 +1,16 @@
-// The main window's design. The rows of the group box are in tab order.
+// The main window's design. Its size is the one it opens at: a player with
+// many maps makes it larger, and the list grows with it while the buttons
+// keep to their corners. The tab order follows the layout: the list, the tick
+// box, then the buttons from left to right.
 #include "app/tform1.h"
 
 namespace toravell {
 
 namespace {
 const Font kMyriadBoldItalic{"Myriad Pro", 13, true, true};
+constexpr Anchors kAllSides{.left = true, .top = true, .right = true, .bottom = true};
+constexpr Anchors kBottomLeft{.left = true, .top = false, .right = false, .bottom = true};
+constexpr Anchors kBottomRight{.left = false, .top = false, .right = true, .bottom = true};
 }  // namespace
 
 const FormDesign kForm1Design{
@@ -14,6 +20,7 @@ const FormDesign kForm1Design{
     .top = 159,
     .clientWidth = 257,
     .clientHeight = 329,
+    .sizeable = true,
     .borderIcons = {.systemMenu = true, .minimize = true, .maximize = true},
     .font = kMyriadBoldItalic,
     .menu = {{.name = "Configuration1",
@@ -22,7 +29,8 @@ const FormDesign kForm1Design{
                         {.name = "CacheFolder1", .caption = "Cache folder...",
                          .onClick = on(&TForm1::CacheFolder1Click)}}}},
     .controls = {
-        {.name = "GroupBox26", .kind = ControlKind::GroupBox, .bounds = {0, 0, 257, 329}, .tabOrder = 0},
+        {.name = "GroupBox26", .kind = ControlKind::GroupBox, .bounds = {0, 0, 257, 329}, .tabOrder = 0,
+         .anchors = kAllSides},
         {.name = "Label30", .kind = ControlKind::Label, .parent = "GroupBox26", .bounds = {8, 8, 135, 16},
          .text = "Maps in the Cache folder"},
         {.name = "CheckListBox4", .kind = ControlKind::CheckListBox, .parent = "GroupBox26",
@@ -31,7 +39,8 @@ const FormDesign kForm1Design{
                           .shortcut = "Ctrl+A"},
                          {.name = "TickNone1", .caption = "Tick none", .onClick = on(&TForm1::TickNone1Click)},
                          {.name = "TickNotInstalled1", .caption = "Tick the maps not installed",
-                          .onClick = on(&TForm1::TickNotInstalled1Click)}}},
+                          .onClick = on(&TForm1::TickNotInstalled1Click)}},
+         .anchors = kAllSides},
         {.name = "Edit26", .kind = ControlKind::Edit, .parent = "GroupBox26", .bounds = {24, 296, 121, 24},
          .text = "Edit26", .visible = false, .tabOrder = 1},
         {.name = "Edit27", .kind = ControlKind::Edit, .parent = "GroupBox26", .bounds = {24, 296, 121, 24},
@@ -42,15 +51,20 @@ const FormDesign kForm1Design{
          .text = "Edit28", .visible = false, .tabOrder = 4},
         {.name = "Edit29", .kind = ControlKind::Edit, .parent = "GroupBox26", .bounds = {24, 296, 121, 24},
          .text = "Edit29", .visible = false, .tabOrder = 5},
+        // The band between the tick box and the buttons (y 236 to 268) stays
+        // free for the progress of long work.
         {.name = "BitBtn1", .kind = ControlKind::BitBtn, .parent = "GroupBox26", .bounds = {128, 272, 57, 49},
-         .visible = false, .tabOrder = 6, .picture = "install", .onClick = on(&TForm1::BitBtn1Click)},
+         .text = "Install", .visible = false, .tabOrder = 8, .hint = "Install the ticked maps",
+         .picture = "install", .onClick = on(&TForm1::BitBtn1Click), .anchors = kBottomRight},
         {.name = "CheckBox2", .kind = ControlKind::CheckBox, .parent = "GroupBox26", .bounds = {8, 216, 225, 17},
-         .text = "Empty Cache folder after installing", .tabOrder = 7},
+         .text = "Empty Cache folder after installing", .tabOrder = 6, .anchors = kBottomLeft},
         {.name = "BitBtn2", .kind = ControlKind::BitBtn, .parent = "GroupBox26", .bounds = {8, 272, 57, 49},
-         .tabOrder = 8, .picture = "exit", .onClick = on(&TForm1::BitBtn2Click)},
+         .text = "Exit", .tabOrder = 7, .hint = "Close Toravell", .picture = "exit",
+         .onClick = on(&TForm1::BitBtn2Click), .anchors = kBottomLeft},
         // On the window itself, not in the group box.
-        {.name = "BitBtn53", .kind = ControlKind::BitBtn, .bounds = {192, 272, 57, 49}, .tabOrder = 1,
-         .hint = "Empties Cache folder", .picture = "empty_cache", .onClick = on(&TForm1::BitBtn53Click)},
+        {.name = "BitBtn53", .kind = ControlKind::BitBtn, .bounds = {192, 272, 57, 49}, .text = "Empty Cache folder",
+         .tabOrder = 1, .hint = "Empties Cache folder", .picture = "empty_cache",
+         .onClick = on(&TForm1::BitBtn53Click), .anchors = kBottomRight},
     }};
 
 }  // namespace toravell

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "catalogue/cache_index.h"
+#include "config/remembered_cache_folder.h"
 #include "platform/files.h"
 #include "platform/places.h"
 #include "platform/wildcard.h"
@@ -36,7 +37,11 @@ bool isCacheFolder(const std::string& folder) {
     // Any project folder may hold a cache.ini: the game's folder is also named
     // Cache, and its index is a file of its own, not a link to one.
     if (!sameNameIgnoringCase(name, "Cache")) return false;
-    return sameNameIgnoringCase(parent, "UTGame") || holdsFile(folder, kCacheIndex);
+    if (sameNameIgnoringCase(parent, "UTGame") || holdsFile(folder, kCacheIndex)) return true;
+    // Emptying takes the index away: the folder the player chose (a Cache
+    // folder then) stays one while it is still there under its name.
+    const std::optional<std::string> remembered = rememberedCacheFolder();
+    return remembered && absoluteFolder(*remembered) == absolute;
 }
 
 std::optional<std::vector<std::string>> searchedDocumentsFolders() { return searched; }

@@ -10,7 +10,9 @@ namespace toravell {
 
 // Whether the folder is the game's Cache folder: a folder named Cache that holds
 // a regular file (not a link) named Cache.ini (one that cannot be opened counts
-// too), or a folder named Cache inside one named UTGame; names in any letter case.
+// too), or a folder named Cache inside one named UTGame, or the folder named
+// Cache that the user chose in the window (see rememberedCacheFolder), also
+// once emptied of its index; names in any letter case.
 bool isCacheFolder(const std::string& folder);
 
 // Looks for the game's Cache folder where the game keeps it, in every Documents

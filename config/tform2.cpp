@@ -19,7 +19,15 @@ TForm2::TForm2(Application& app)
       GroupBox1(control<GroupBox>("GroupBox1")),
       BitBtn3(control<BitBtn>("BitBtn3")),
       RichEdit1(control<RichEdit>("RichEdit1")),
-      BitBtn1(control<BitBtn>("BitBtn1")) {}
+      BitBtn1(control<BitBtn>("BitBtn1")),
+      Button2(control<Button>("Button2")) {
+    // Under Wine or Proton the game's folders lie in the prefix: the example
+    // path of the help text is shown as a Linux player finds it.
+    if (kFolderSeparator == '/' && RichEdit1.lines.size() > 4) {
+        RichEdit1.lines[3] = "~/.wine/drive_c/users/<you>/Documents/My Games/Unreal ";
+        RichEdit1.lines[4] = "Tournament 3/UTGame/Published/CookedPC/CustomMaps";
+    }
+}
 
 namespace {
 
@@ -52,6 +60,7 @@ std::string inFolder(std::string folder, std::initializer_list<const char*> name
 }  // namespace
 
 void TForm2::FormCreate() {
+    showWhetherCacheFolderKnown();
     // An empty file sets nothing up, as a missing one.
     if (!CanOpenSettingsFile() || SettingsFileIsEmpty()) {
         showFolder("Click Change and select the Custom Maps folder");
@@ -59,6 +68,17 @@ void TForm2::FormCreate() {
     }
     showFolder("Edit1");  // what stays should the read fail
     showFolder(ReadCustomMapsFolder());
+}
+
+void TForm2::CacheFolderChanged() {
+    if (CanOpenSettingsFile() || !isAbsolutePath(Edit1.text)) return FormCreate();
+    showWhetherCacheFolderKnown();
+}
+
+void TForm2::showWhetherCacheFolderKnown() { Button2.visible = !isCacheFolder("."); }
+
+void TForm2::Button2Click() {
+    if (chooseCacheFolder) chooseCacheFolder();
 }
 
 void TForm2::showFolder(const std::string& text) {

@@ -20,13 +20,22 @@ public:
     BitBtn& BitBtn3;  // schedule
     RichEdit& RichEdit1;
     BitBtn& BitBtn1;  // save
+    Button& Button2;  // shown while no Cache folder is known: chooses one
 
     // How the schedule button reaches the shell's objects; empty where the system
     // has none.
     AutomationFactory createAutomationObject = systemAutomationFactory();
 
+    // What Button2 runs: the main window's Configuration > Cache folder...
+    Handler chooseCacheFolder;
+
     void FormCreate();
+    // The working folder changed: the field shows the new Cache folder's
+    // custom maps folder, or keeps a folder picked but not saved where that
+    // one has none.
+    void CacheFolderChanged();
     void Button1Click();
+    void Button2Click();
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn3Click();
@@ -34,6 +43,8 @@ public:
 private:
     // Puts a folder in the field, whole in its tooltip.
     void showFolder(const std::string& text);
+    // Button2 shows exactly while no Cache folder is known.
+    void showWhetherCacheFolderKnown();
     // Where "Change" opens the folder browser.
     std::string browserStartFolder() const;
 };

@@ -1,5 +1,6 @@
 // The Configuration window's design, in creation order: BitBtn1 comes after
-// RichEdit1 and so lies on top of its lower right corner.
+// RichEdit1 and so lies on top of its lower right corner. The tab order
+// follows the layout, top to bottom.
 #include "config/tform2.h"
 
 namespace toravell {
@@ -26,6 +27,8 @@ const FormDesign kForm2Design{
     .caption = "Configuration",
     .left = 454,
     .top = 158,
+    // Over the main window, wherever the player put it and however large the screen's scale.
+    .position = FormPosition::MainFormCenter,
     .clientWidth = 393,
     .clientHeight = 392,
     .borderIcons = {.systemMenu = false, .minimize = false, .maximize = false},
@@ -38,16 +41,24 @@ const FormDesign kForm2Design{
         {.name = "Button1", .kind = ControlKind::Button, .bounds = {8, 24, 57, 25}, .text = "Change", .tabOrder = 1,
          .onClick = on(&TForm2::Button1Click)},
         // Escape closes the window, as this button does.
-        {.name = "BitBtn2", .kind = ControlKind::BitBtn, .bounds = {8, 328, 57, 49}, .tabOrder = 3, .picture = "exit",
-         .onClick = on(&TForm2::BitBtn2Click), .cancel = true},
+        {.name = "BitBtn2", .kind = ControlKind::BitBtn, .bounds = {8, 328, 57, 49}, .text = "Close", .tabOrder = 6,
+         .hint = "Close without saving", .picture = "exit", .onClick = on(&TForm2::BitBtn2Click), .cancel = true},
         {.name = "GroupBox1", .kind = ControlKind::GroupBox, .bounds = {0, 232, 393, 89},
-         .text = "Schedule this tool to run", .tabOrder = 4},
+         .text = "Schedule this tool to run", .tabOrder = 5},
         {.name = "BitBtn3", .kind = ControlKind::BitBtn, .parent = "GroupBox1", .bounds = {8, 24, 57, 49},
-         .tabOrder = 0, .picture = "schedule", .onClick = on(&TForm2::BitBtn3Click)},
+         .text = "Schedule", .tabOrder = 0, .hint = "Schedule Toravell to install new maps", .picture = "schedule",
+         .onClick = on(&TForm2::BitBtn3Click)},
         {.name = "RichEdit1", .kind = ControlKind::RichEdit, .bounds = {0, 56, 393, 169}, .text = kHelpText,
-         .tabOrder = 5, .font = kMyriadItalic},
-        {.name = "BitBtn1", .kind = ControlKind::BitBtn, .bounds = {328, 176, 57, 49}, .tabOrder = 2,
-         .picture = "save", .onClick = on(&TForm2::BitBtn1Click)},
+         .tabOrder = 3, .font = kMyriadItalic},
+        {.name = "BitBtn1", .kind = ControlKind::BitBtn, .bounds = {328, 176, 57, 49}, .text = "Save", .tabOrder = 4,
+         .hint = "Save the custom maps folder; Toravell then closes", .picture = "save",
+         .onClick = on(&TForm2::BitBtn1Click)},
+        // Shown while the game's Cache folder, where the settings are kept, is
+        // not known: saving needs it first.
+        {.name = "Button2", .kind = ControlKind::Button, .bounds = {72, 24, 313, 25},
+         .text = "Choose the game's Cache folder first...", .visible = false, .tabOrder = 2,
+         .hint = "The custom maps folder is saved in the game's Cache folder, which is not known yet",
+         .onClick = on(&TForm2::Button2Click)},
     },
     .onCreate = on(&TForm2::FormCreate)};
 

@@ -27,8 +27,8 @@ void Application::ShowMessage(const std::string& text) const {
     desktop_.messageBox({title, text, BoxIcon::None});
 }
 
-void Application::ShowInformation(const std::string& text) const {
-    desktop_.messageBox({title, text, BoxIcon::Information});
+void Application::ShowInformation(const std::string& text, bool keepLines) const {
+    desktop_.messageBox({title, text, BoxIcon::Information, keepLines});
 }
 
 void Application::handleEvent(const Handler& handler) {

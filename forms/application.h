@@ -52,8 +52,8 @@ public:
     // The plain message box: the text, the title as caption, no icon, one OK button.
     void ShowMessage(const std::string& text) const;
     // A box that tells something worth knowing, with the information sign: no
-    // error, nothing failed.
-    void ShowInformation(const std::string& text) const;
+    // error, nothing failed. With keepLines, no line of it is wrapped.
+    void ShowInformation(const std::string& text, bool keepLines = false) const;
 
     // Runs one event's handler; an error escaping it is shown and the program goes on.
     void handleEvent(const Handler& handler);

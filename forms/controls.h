@@ -19,6 +19,7 @@ struct Rect {
     int top = 0;
     int width = 0;
     int height = 0;
+    bool operator==(const Rect&) const = default;
 };
 
 // Every font of our windows uses the ANSI character set and the window-text colour.
@@ -31,6 +32,15 @@ struct Font {
 
 enum class ControlKind { GroupBox, Label, Edit, Button, BitBtn, CheckBox, ListBox, CheckListBox, RichEdit };
 
+// The sides of its parent a control keeps its distance to when the parent
+// grows: both of a pair stretch it, one moves it with that side.
+struct Anchors {
+    bool left = true;
+    bool top = true;
+    bool right = false;
+    bool bottom = false;
+};
+
 using Handler = std::function<void()>;
 
 struct MenuItem {
@@ -38,8 +48,9 @@ struct MenuItem {
     std::string caption;
     std::vector<MenuItem> items;
     Handler onClick;
-    // A key that chooses the item while its control has the focus, as "Ctrl+A";
-    // shown beside the caption. Empty: none.
+    // Keys that choose the item anywhere in its window while the item's
+    // control is shown and enabled, as "Ctrl+A"; shown beside the caption.
+    // Empty: none.
     std::string shortcut;
 };
 
@@ -64,6 +75,7 @@ public:
     std::vector<MenuItem> contextMenu;
     // Pressing Escape in the window clicks it, as the window's close button.
     bool cancel = false;
+    Anchors anchors;
 
     // Visible on screen: itself and every parent visible.
     bool showing() const { return visible && (parent == nullptr || parent->showing()); }
@@ -107,6 +119,9 @@ class BitBtn : public Control {
 public:
     BitBtn() : Control(ControlKind::BitBtn) {}
     std::string picture;  // a picture id the front end knows, e.g. "install"
+    // Never drawn: the button's name for screen readers and whoever cannot
+    // see the picture.
+    std::string caption;
 };
 
 class CheckBox : public Control {
@@ -234,5 +249,13 @@ public:
     std::vector<std::string> lines;
     bool readOnly = false;
 };
+
+// Where a control lies on its form's client area, in a front end's pixels:
+// `px` turns a design position into them, and the client area is `grownWidth`
+// by `grownHeight` of them larger than designed. Each control keeps its
+// distance to the sides of its parent it is anchored to; a group box's
+// children follow the group box as it moves and grows.
+Rect placeOnForm(const Control& control, const std::function<int(int)>& px, int grownWidth = 0,
+                 int grownHeight = 0);
 
 }  // namespace toravell

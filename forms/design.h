@@ -46,6 +46,7 @@ struct ControlDesign {
     std::vector<MenuDesign> contextMenu;
     bool cancel = false;   // Escape clicks it
     bool showEnd = false;  // an edit too narrow for its text shows the end
+    Anchors anchors;
 };
 
 struct BorderIcons {
@@ -54,13 +55,22 @@ struct BorderIcons {
     bool maximize = true;
 };
 
+enum class FormPosition {
+    Designed,        // at left, top (design pixels, scaled as the rest)
+    MainFormCenter,  // centred over the main form wherever it is, on the screen
+};
+
 struct FormDesign {
     const char* name = "";
     const char* caption = "";
-    int left = 0;  // screen position, not centred
+    int left = 0;
     int top = 0;
-    int clientWidth = 0;  // the client area below the menu bar
+    FormPosition position = FormPosition::Designed;
+    int clientWidth = 0;  // the client area below the menu bar, as the window opens
     int clientHeight = 0;
+    // The user may make it larger (never smaller), maximising included; its
+    // controls follow their anchors.
+    bool sizeable = false;
     BorderIcons borderIcons;
     Font font;
     std::vector<MenuDesign> menu;

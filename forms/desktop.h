@@ -17,6 +17,9 @@ struct MessageBoxArgs {
     std::string caption;
     std::string text;
     BoxIcon icon = BoxIcon::None;  // always one OK button; modal; centred on the screen
+    // Each line shown whole, never wrapped, the box as wide as it needs up to
+    // the screen's width: lines to copy, such as commands with paths in them.
+    bool keepLines = false;
 };
 
 struct FolderBrowserArgs {

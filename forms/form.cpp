@@ -36,7 +36,12 @@ void applyDesign(Control& c, const ControlDesign& d) {
         case ControlKind::GroupBox: static_cast<GroupBox&>(c).caption = d.text; break;
         case ControlKind::Label: static_cast<Label&>(c).caption = d.text; break;
         case ControlKind::Button: static_cast<Button&>(c).caption = d.text; break;
-        case ControlKind::BitBtn: static_cast<BitBtn&>(c).picture = d.picture; break;
+        case ControlKind::BitBtn: {
+            auto& b = static_cast<BitBtn&>(c);
+            b.picture = d.picture;
+            b.caption = d.text;
+            break;
+        }
         case ControlKind::CheckBox: static_cast<CheckBox&>(c).caption = d.text; break;
         case ControlKind::Edit: {
             auto& e = static_cast<Edit&>(c);
@@ -63,6 +68,8 @@ Form::Form(Application& app, const FormDesign& design) : app_(app) {
     caption = design.caption;
     left = design.left;
     top = design.top;
+    position = design.position;
+    sizeable = design.sizeable;
     clientWidth = design.clientWidth;
     clientHeight = design.clientHeight;
     borderIcons = design.borderIcons;
@@ -84,6 +91,7 @@ Form::Form(Application& app, const FormDesign& design) : app_(app) {
         c->onClick = bind(d.onClick);
         for (const MenuDesign& m : d.contextMenu) c->contextMenu.push_back(buildMenu(m));
         c->cancel = d.cancel;
+        c->anchors = d.anchors;
         applyDesign(*c, d);
         controls.push_back(std::move(c));
     }
@@ -130,6 +138,14 @@ Control* Form::cancelControl() const {
     return nullptr;
 }
 
+MenuItem* Form::shortcut(const std::string& keys) {
+    if (MenuItem* item = findShortcut(menu, keys)) return item;
+    for (const auto& c : controls)
+        if (c->showing() && c->enabledOnScreen())
+            if (MenuItem* item = findShortcut(c->contextMenu, keys)) return item;
+    return nullptr;
+}
+
 void Form::SetFocus(Control& control) {
     focusRequest = &control;
     ++focusRevision;
@@ -162,6 +178,6 @@ ModalResult Form::ShowModal() {
 
 void Form::ShowMessage(const std::string& text) const { app_.ShowMessage(text); }
 
-void Form::ShowInformation(const std::string& text) const { app_.ShowInformation(text); }
+void Form::ShowInformation(const std::string& text, bool keepLines) const { app_.ShowInformation(text, keepLines); }
 
 }  // namespace toravell

@@ -27,8 +27,10 @@ public:
     std::string caption;
     int left = 0;
     int top = 0;
+    FormPosition position = FormPosition::Designed;
     int clientWidth = 0;
     int clientHeight = 0;
+    bool sizeable = false;
     BorderIcons borderIcons;
     Font font;
     std::vector<MenuItem> menu;
@@ -52,6 +54,10 @@ public:
     MenuItem* findMenuItem(const std::string& itemName);
     // The control that Escape clicks now: marked cancel, shown and enabled; or null.
     Control* cancelControl() const;
+    // The item that keys such as "Ctrl+A" choose anywhere in the window: of
+    // the menu bar, or of the context menu of a control shown and enabled;
+    // null when none.
+    MenuItem* shortcut(const std::string& keys);
 
     // Asks for the keyboard focus on a control; the front end moves it there
     // when it next copies the form, if the control can take it then.
@@ -71,7 +77,7 @@ protected:
     MenuItem& menuItem(const std::string& itemName);
 
     void ShowMessage(const std::string& text) const;
-    void ShowInformation(const std::string& text) const;
+    void ShowInformation(const std::string& text, bool keepLines = false) const;
 
 private:
     MenuItem buildMenu(const MenuDesign& design);

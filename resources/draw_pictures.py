@@ -344,9 +344,28 @@ def write_bmp24(path, rows):
         f.write(head + info + body)
 
 
-def png_bytes(rows):
-    """An 8-bit RGB PNG, compressed with zlib."""
+def write_bmp32(path, rows):
+    """A 32-bit BMP with an alpha channel (BITMAPV4HEADER, BI_BITFIELDS)."""
     h, w = len(rows), len(rows[0])
+    body = bytearray()
+    for row in reversed(rows):  # BMP rows run bottom-up
+        for r, g, b, a in row:
+            body += bytes((b, g, r, a))
+    info = struct.pack('<IiiHHIIiiII', 108, w, h, 1, 32, 3, len(body),
+                       2835, 2835, 0, 0)
+    info += struct.pack('<IIII', 0x00FF0000, 0x0000FF00, 0x000000FF,
+                        0xFF000000)
+    info += b'BGRs' + b'\x00' * 36 + b'\x00' * 12  # sRGB; no endpoints, gamma
+    head = struct.pack('<2sIHHI', b'BM', 14 + len(info) + len(body), 0, 0,
+                       14 + len(info))
+    with open(path, 'wb') as f:
+        f.write(head + info + body)
+
+
+def png_bytes(rows):
+    """An 8-bit PNG, RGB or RGBA as the rows are, compressed with zlib."""
+    h, w = len(rows), len(rows[0])
+    channels = len(rows[0][0])
     raw = bytearray()
     for row in rows:
         raw.append(0)  # no filter
@@ -358,7 +377,8 @@ def png_bytes(rows):
         return struct.pack('>I', len(data)) + body + \
             struct.pack('>I', zlib.crc32(body) & 0xffffffff)
     return (b'\x89PNG\r\n\x1a\n'
-            + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0))
+            + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8,
+                                         6 if channels == 4 else 2, 0, 0, 0))
             + chunk(b'IDAT', zlib.compress(bytes(raw), 9))
             + chunk(b'IEND', b''))
 
@@ -373,13 +393,18 @@ def ico_image(rows):
     h, w = len(rows), len(rows[0])
     xor = bytearray()
     for row in reversed(rows):
-        for r, g, b in row:
-            xor += bytes((b, g, r, 255))
+        for r, g, b, a in row:
+            xor += bytes((b, g, r, a))
+    # The AND mask marks the see-through pixels for whatever ignores alpha.
     and_stride = ((w + 31) // 32) * 4
-    mask = b'\x00' * (and_stride * h)  # all opaque
+    mask = bytearray(and_stride * h)
+    for y, row in enumerate(reversed(rows)):
+        for x, p in enumerate(row):
+            if p[3] == 0:
+                mask[y * and_stride + x // 8] |= 0x80 >> (x % 8)
     info = struct.pack('<IiiHHIIiiII', 40, w, h * 2, 1, 32, 0,
                        len(xor) + len(mask), 0, 0, 0, 0)
-    return info + bytes(xor) + mask
+    return info + bytes(xor) + bytes(mask)
 
 
 def write_ico(path, images):
@@ -768,6 +793,8 @@ WINDOW_ICON_SIZES = (16, 24, 32, 48, 64)
 
 
 def draw_icon(size):
+    """The icon as rows of (r, g, b, a): a black tile with rounded corners,
+    see-through around it, so it sits on light menus and task bars too."""
     # Large icons have pixels enough of their own: fewer samples each keep
     # the pure-Python drawing quick.
     ss = SS if size <= 48 else 4 if size <= 64 else 2
@@ -777,18 +804,33 @@ def draw_icon(size):
     cy = cx + 2.75 * unit        # its centre sits below the middle
     # at 16 px the ring only muddies the crescents, so leave it out there
     sign = biohazard(c, cx, cy, unit, ring=size >= 24)
+    tile = c.rrect(0, 0, size, size, size * 0.2)
 
-    # faint green haze on the black field, then the glow around the sign
-    c.fill(c.everything(), radial(cx, cy, size * 0.75,
-                                  [(0, (0, 60, 10, 1)), (1, (0, 0, 0, 1))]))
+    # faint green haze on the black field, then the glow around the sign;
+    # nothing outside the tile, which stays black there and see-through
+    c.fill(tile, radial(cx, cy, size * 0.75,
+                        [(0, (0, 60, 10, 1)), (1, (0, 0, 0, 1))]))
     glow = blurred(c, sign, max(1.0, size / 18.0), scale=2 if size <= 64 else 1)
     strength = 0.6 if size >= 24 else 0.4
-    c.fill(c.everything(),
-           lambda x, y: (40, 230, 30, min(1.0, glow(x, y) * strength)))
-    c.fill(sign, radial(cx, cy, size * 0.5,
-                        [(0, (230, 255, 150)), (0.45, (120, 255, 60)),
-                         (1, (40, 200, 20))]))
-    return c.pixels()
+    c.fill(tile, lambda x, y: (40, 230, 30, min(1.0, glow(x, y) * strength)))
+    c.fill(inter(sign, tile), radial(cx, cy, size * 0.5,
+                                     [(0, (230, 255, 150)), (0.45, (120, 255, 60)),
+                                      (1, (40, 200, 20))]))
+    # The tile's coverage is each pixel's alpha; the colour, averaged with the
+    # black outside, is divided by it again.
+    cover = c.coverage(tile, 1)
+    rows = []
+    for y, row in enumerate(c.pixels()):
+        out = []
+        for x, (r, g, b) in enumerate(row):
+            a = cover[y][x]
+            if a <= 0.0:
+                out.append((0, 0, 0, 0))
+                continue
+            out.append(tuple(min(255, int(round(v / a))) for v in (r, g, b))
+                       + (int(round(a * 255)),))
+        rows.append(out)
+    return rows
 
 
 def main():
@@ -801,7 +843,7 @@ def main():
     icons = {s: draw_icon(s) for s in ICON_SIZES}
     write_ico(os.path.join(HERE, 'toravell.ico'), [icons[s] for s in ICON_SIZES])
     for s in WINDOW_ICON_SIZES:
-        write_bmp24(os.path.join(HERE, 'toravell_%d.bmp' % s), icons[s])
+        write_bmp32(os.path.join(HERE, 'toravell_%d.bmp' % s), icons[s])
     os.makedirs(os.path.join(HERE, 'icons'), exist_ok=True)
     for s in ICON_SIZES:
         write_png(os.path.join(HERE, 'icons', 'toravell_%d.png' % s), icons[s])

@@ -105,8 +105,8 @@ std::string systemdWord(const std::string& text) {
 }  // namespace
 
 std::string schedulingElsewhereText(const std::string& program, const std::string& cacheFolder) {
-    return "Scheduling uses the Windows Task Scheduler, which this system does not have. Here, cron or a "
-           "systemd timer can install the maps of this Cache folder.\n"
+    return "Scheduling uses the Windows Task Scheduler, which this system does not have.\n"
+           "Here, cron or a systemd timer can install the maps of this Cache folder.\n"
            "\n"
            "For cron, add this line with \"crontab -e\" (every hour):\n"
            "0 * * * * " + cronWord(program) + " --cache " + cronWord(cacheFolder) + " --install-all\n"
@@ -133,7 +133,9 @@ namespace toravell {
 void TForm2::BitBtn3Click() {
     if (!createAutomationObject) {
         const std::string program = programFile();
-        return ShowInformation(schedulingElsewhereText(program.empty() ? "toravell" : program, absoluteFolder(".")));
+        // The lines are copied into files as they stand: none may wrap in a path.
+        return ShowInformation(schedulingElsewhereText(program.empty() ? "toravell" : program, absoluteFolder(".")),
+                               true);
     }
     if (OpenAddScheduledTaskWizard(createAutomationObject) != WizardLaunch::NoScheduledTasks) return;
     if (OpenTaskScheduler(createAutomationObject)) return;

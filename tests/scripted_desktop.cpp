@@ -41,7 +41,7 @@ void ScriptedDesktop::runModal(Form& form) {
 }
 
 void ScriptedDesktop::messageBox(const MessageBoxArgs& args) {
-    boxes.push_back({args.caption, args.text, args.icon});
+    boxes.push_back({args.caption, args.text, args.icon, args.keepLines});
     events.push_back("box " + args.text);
 }
 
@@ -91,9 +91,8 @@ void User::chooseFromContextMenu(Control& control, MenuItem& item) {
     app_.handleEvent(item.onClick);
 }
 
-void User::pressKeys(Control& control, const std::string& keys) {
-    ASSERT_TRUE(control.showing() && control.enabledOnScreen()) << control.name << " cannot take the focus";
-    if (MenuItem* item = findShortcut(control.contextMenu, keys)) app_.handleEvent(item->onClick);
+void User::pressKeys(Form& form, const std::string& keys) {
+    if (MenuItem* item = form.shortcut(keys)) app_.handleEvent(item->onClick);
 }
 
 void User::pressEscape(Form& form) {

@@ -19,6 +19,7 @@ struct Box {
     std::string caption;
     std::string text;
     BoxIcon icon = BoxIcon::None;
+    bool keepLines = false;  // no line wrapped
     bool operator==(const Box&) const = default;
 };
 
@@ -69,8 +70,8 @@ public:
     void choose(MenuItem& item);
     // An item of a control's context menu, opened by a right click on the control.
     void chooseFromContextMenu(Control& control, MenuItem& item);
-    // Keys such as "Ctrl+A" pressed while the control has the focus.
-    void pressKeys(Control& control, const std::string& keys);
+    // Keys such as "Ctrl+A" pressed anywhere in the window.
+    void pressKeys(Form& form, const std::string& keys);
     // Escape in the window.
     void pressEscape(Form& form);
     // Whether the user could type into the edit box.

@@ -30,13 +30,21 @@ std::optional<Bitmap> decodeBmp(std::span<const std::uint8_t> file, BmpBackgroun
     const auto signedHeight = static_cast<std::int32_t>(le32(file, 22));
     const std::uint32_t bitsPerPixel = le16(file, 28);
     const std::uint32_t compression = le32(file, 30);
-    if (headerSize < kInfoHeaderSize || bitsPerPixel != 24 || compression != 0) return std::nullopt;
+    if (headerSize < kInfoHeaderSize) return std::nullopt;
+    constexpr std::uint32_t kRgb = 0, kBitFields = 3;
+    const bool plain = bitsPerPixel == 24 && compression == kRgb;
+    // 32 bits with alpha: the masks follow the first 40 bytes of a V4 or V5 header.
+    const bool withAlpha = bitsPerPixel == 32 && compression == kBitFields && headerSize >= 56 &&
+                           le32(file, 54) == 0x00FF0000 && le32(file, 58) == 0x0000FF00 &&
+                           le32(file, 62) == 0x000000FF && le32(file, 66) == 0xFF000000;
+    if (!plain && !withAlpha) return std::nullopt;
+    const std::size_t bytesPerPixel = bitsPerPixel / 8;
     // A negative height marks rows stored top row first.
     const bool topDown = signedHeight < 0;
     const std::int64_t height = topDown ? -static_cast<std::int64_t>(signedHeight) : signedHeight;
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return std::nullopt;
 
-    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};  // rows pad to 4 bytes
+    const std::size_t stride = (static_cast<std::size_t>(width) * bytesPerPixel + 3) & ~std::size_t{3};  // rows pad to 4 bytes
     if (pixelOffset > file.size() || (file.size() - pixelOffset) / stride < static_cast<std::size_t>(height))
         return std::nullopt;
 
@@ -55,12 +63,12 @@ std::optional<Bitmap> decodeBmp(std::span<const std::uint8_t> file, BmpBackgroun
     for (int y = 0; y < out.height; ++y) {
         const auto row = fileRow(y);
         for (int x = 0; x < width; ++x, p += 4) {
-            const std::uint8_t* bgr = &row[static_cast<std::size_t>(x) * 3];
+            const std::uint8_t* bgr = &row[static_cast<std::size_t>(x) * bytesPerPixel];
             p[0] = bgr[2];
             p[1] = bgr[1];
             p[2] = bgr[0];
             const bool keyed = bgr[0] == key[0] && bgr[1] == key[1] && bgr[2] == key[2];
-            p[3] = background == BmpBackground::KeyedOut && keyed ? 0 : 255;
+            p[3] = background == BmpBackground::KeyedOut && keyed ? 0 : withAlpha ? bgr[3] : 255;
         }
     }
     return out;

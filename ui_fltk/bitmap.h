@@ -1,4 +1,4 @@
-// Pictures as plain pixels: decoding the 24-bit BMP files of resources/ (FLTK 1.3
+// Pictures as plain pixels: decoding the BMP files of resources/ (FLTK 1.3
 // reads BMP only from files) and writing the PNG icon the install target ships.
 // Standard library only, so the build's icon tool and the tests use it too.
 #pragma once
@@ -18,12 +18,13 @@ struct Bitmap {
 };
 
 enum class BmpBackground {
-    Opaque,       // every pixel keeps alpha 255
+    AsStored,     // every pixel keeps the file's alpha (255 in a 24-bit file)
     KeyedOut,     // pixels of the bottom-left pixel's colour get alpha 0
 };
 
-// Decodes an uncompressed 24-bit BMP, bottom-up or top-down; nothing when the
-// data is not one or is cut short.
+// Decodes an uncompressed 24-bit BMP, or a 32-bit one with an alpha channel
+// (BI_BITFIELDS, blue green red alpha in that order), bottom-up or top-down;
+// nothing when the data is not one or is cut short.
 std::optional<Bitmap> decodeBmp(std::span<const std::uint8_t> file, BmpBackground background);
 
 // The bitmap resampled to width x height: each new pixel is the mean of the old

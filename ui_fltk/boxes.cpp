@@ -72,8 +72,8 @@ Fl_RGB_Image* boxIcon(int size, BoxIcon kind) {
 // and copy (Ctrl+C), since an error's text is often what they need to pass on.
 class BoxText final : public Fl_Multiline_Output {
 public:
-    BoxText(int x, int y, int w, int h, const std::string& text, int size) : Fl_Multiline_Output(x, y, w, h) {
-        type(FL_MULTILINE_OUTPUT_WRAP);
+    BoxText(int x, int y, int w, int h, const std::string& text, int size, bool wrap) : Fl_Multiline_Output(x, y, w, h) {
+        type(wrap ? FL_MULTILINE_OUTPUT_WRAP : FL_MULTILINE_OUTPUT);
         box(FL_FLAT_BOX);
         color(FL_WHITE);
         textfont(FL_HELVETICA);
@@ -94,14 +94,19 @@ public:
         // where the measure did not.
         constexpr int kInsetLeft = 3, kSlack = 8;
         const bool withIcon = args.icon == BoxIcon::Error || args.icon == BoxIcon::Information;
+        const int iconW = withIcon ? iconSize + gap : 0;
+        int sx, sy, sw, sh;
+        Fl::screen_work_area(sx, sy, sw, sh);
         fl_font(FL_HELVETICA, textSize);
         int textW = 0, textH = 0;
         fl_measure(text_.c_str(), textW, textH, 0);
-        if (textW > maxTextW) {  // long lines wrap, as Windows' boxes do
-            textW = maxTextW;
-            fl_measure(text_.c_str(), textW, textH, 0);
+        // Lines kept whole make the box as wide as the widest, up to the
+        // screen; what is wider still scrolls rather than wraps.
+        const int widest = args.keepLines ? sw - 2 * margin - iconW - kInsetLeft - kSlack - px(24) : maxTextW;
+        if (textW > widest) {  // long lines wrap, as Windows' boxes do
+            textW = widest;
+            if (!args.keepLines) fl_measure(text_.c_str(), textW, textH, 0);
         }
-        const int iconW = withIcon ? iconSize + gap : 0;
         const int bodyH = std::max(textH, withIcon ? iconSize : 0);
         const int W = std::max(margin + iconW + textW + margin, 2 * margin + buttonW + px(100));
         const int H = margin + bodyH + margin + footer;
@@ -114,7 +119,7 @@ public:
             icon->image(boxIcon(iconSize, args.icon));
         }
         new BoxText(margin + iconW - kInsetLeft, margin + (bodyH - textH) / 2, textW + kInsetLeft + kSlack, textH,
-                    text_, textSize);
+                    text_, textSize, !args.keepLines);
         auto* bar = new Fl_Box(0, H - footer, W, footer);
         bar->box(FL_FLAT_BOX);
         bar->color(FL_BACKGROUND_COLOR);
@@ -130,8 +135,6 @@ public:
         iconlabel(text_.c_str());
         size_range(W, H, W, H);
         set_modal();
-        int sx, sy, sw, sh;
-        Fl::screen_work_area(sx, sy, sw, sh);
         position(sx + (sw - W) / 2, sy + (sh - H) / 2);
         callback([](Fl_Widget* w, void*) { w->hide(); });  // the title bar's close and Escape, like OK
     }

@@ -48,7 +48,8 @@ void FltkDesktop::syncAll() {
         if (!form.visible && w->shown()) {
             w->hide();
         } else if (form.visible && !form.modal && !w->shown()) {
-            w->show(&form == form.app().mainForm() ? Stacking::Main : Stacking::Modeless);
+            const bool main = &form == form.app().mainForm();
+            w->show(main ? Stacking::Main : Stacking::Modeless, main ? nullptr : windowOf(*form.app().mainForm()));
         }
     }
 }
@@ -79,7 +80,7 @@ void FltkDesktop::runModal(Form& form) {
         return;
     }
     syncAll();
-    window->show(Stacking::Modal);
+    window->show(Stacking::Modal, windowOf(*form.app().mainForm()));
     while (form.modalResult == ModalResult::None && !form.app().terminated()) {
         if (Fl::wait() == 0 && Fl::first_window() == nullptr) break;
     }

@@ -1,9 +1,12 @@
 // The Linux desktop: FLTK 1.3 windows for the forms of forms/, linked statically.
 //
 // Implements:
-//  [x] every form as a fixed-size Fl_Double_Window built from its design: caption,
-//      place, client size below an in-window menu bar, white background, fonts
-//      (a missing face falls back to DejaVu Sans Condensed at a matching size)
+//  [x] every form as an Fl_Double_Window built from its design: caption, place
+//      (scaled, or centred over the main window), client size below an
+//      in-window menu bar, white background, fonts (a missing face falls back
+//      to DejaVu Sans Condensed at a matching size); a sizeable form grows
+//      (never below its designed size) with its controls on their anchors,
+//      the others keep their size
 //  [x] geometry, fonts and pictures scaled from 96 dots per inch by the screen's
 //      scale (Xft.dpi, else GDK_SCALE, else the screen's dots per inch, in
 //      quarter steps); pictures resampled smoothly, their white see-through
@@ -22,14 +25,15 @@
 //      menu at its first item; the mnemonics show underlined while Alt is used
 //  [x] a tick list's marked rows greyed (their tick boxes as usable); a row's
 //      text cut at the list's edge shown whole in a tooltip; a control's
-//      context menu (right click, Menu key, Shift+F10) and its Ctrl+letter
-//      shortcuts
+//      context menu (right click, Menu key, Shift+F10); the form's Ctrl+letter
+//      shortcuts wherever the focus is
 //  [x] a read-only edit marked showEnd shows the end of a text too wide for it
+//  [x] a picture button's name as its label (never drawn) and its tooltip
 //  [x] main loop, modal forms (transient, the others blocked), window manager's
 //      close through the form; Escape clicks the form's cancel button and
 //      closes no form otherwise; a form's focus request
 //  [x] message box, information box and error box (centred, own window, icon, text that can
-//      be selected and copied), folder browser (Fl_Native_File_Chooser, opening
+//      be selected and copied, lines kept whole where asked), folder browser (Fl_Native_File_Chooser, opening
 //      at the given folder or the home folder), busy cursor, window icon,
 //      title-bar buttons from the border icons (_MOTIF_WM_HINTS; openbox shows
 //      its own regardless)
@@ -37,8 +41,7 @@
 // Does not implement:
 //  [ ] clicks on labels, edits, group boxes and rich text (no design binds them)
 //  [ ] bounds changed after the window is built; menu captions changed later
-//  [ ] growing on maximise: a window keeps its designed size; where a window
-//      manager grows it anyway, white space grows around the controls
+//  [ ] an accessibility bridge: FLTK 1.3 has none, so names reach no screen reader
 //  [ ] a scale that changes while the program runs, or one per screen
 //  [ ] more than one screen: boxes centre on the screen under the mouse
 //  [ ] mnemonics of items inside a menu: only the bar's captions have them

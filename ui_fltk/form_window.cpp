@@ -35,7 +35,12 @@ public:
     int handle(int event) override {
         if (owner_.menuKey(event)) return 1;
         if (event == FL_KEYBOARD) {
-            switch (Fl::event_key()) {
+            // What no widget took: the form's own keys work wherever the focus is.
+            const int key = Fl::event_key();
+            if ((Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META)) == FL_CTRL && key >= 'a' && key <= 'z' &&
+                owner_.formShortcut(key))
+                return 1;
+            switch (key) {
                 case FL_Tab:
                     owner_.moveFocus((Fl::event_state() & FL_SHIFT) == 0);
                     return 1;
@@ -52,6 +57,13 @@ public:
         const int handled = Fl_Double_Window::handle(event);
         rememberFocus();
         return handled;
+    }
+
+    // Made larger by the user: the anchors put each control where it belongs.
+    void resize(int x, int y, int w, int h) override {
+        const bool sized = w != this->w() || h != this->h();
+        Fl_Double_Window::resize(x, y, w, h);
+        if (sized) owner_.layout();
     }
 
     // The first paint lays out the text first, in one pass with the final fonts.
@@ -110,9 +122,8 @@ std::pair<int, int> designOrigin(const Control& control) {
 // Design positions are relative to the parent's client area at 96 dots per
 // inch; FLTK's to the window, in screen pixels.
 Placement placementOf(const Control& control, int menuHeight, int designClientWidth) {
-    const auto [left, top] = designOrigin(control);
-    Placement p{px(left), px(top) + menuHeight, pxSpan(left, control.bounds.width),
-                pxSpan(top, control.bounds.height), px(designClientWidth)};
+    const Rect r = placeOnForm(control, px);
+    Placement p{r.left, r.top + menuHeight, r.width, r.height, px(designClientWidth)};
     if (control.parent != nullptr)  // inside the group's frame
         p.rightLimit = px(designOrigin(*control.parent).first + control.parent->bounds.width - 2);
     return p;
@@ -163,20 +174,27 @@ void appendTabOrder(const Form& form, const Control* parent, std::vector<const C
 
 FormWindow::FormWindow(Form& form, Dispatch dispatch) : form_(form), dispatch_(std::move(dispatch)) {
     const int menuHeight = form.menu.empty() ? 0 : px(kMenuBarHeight);
+    menuHeight_ = menuHeight;
     const int width = px(form.clientWidth);
     const int height = px(form.clientHeight) + menuHeight;
-    // The designed place is in the screen's own pixels, as Windows keeps it.
-    window_ = std::make_unique<NativeWindow>(*this, form.left, form.top, width, height);
+    // The designed place scales with the screen, as the window does (and as
+    // Windows places it).
+    window_ = std::make_unique<NativeWindow>(*this, px(form.left), px(form.top), width, height);
     window_->color(FL_WHITE);
     window_->begin();
     if (menuHeight > 0) buildMenu(width, menuHeight);
     for (const auto& c : form.controls)
         controls_.push_back(createControlWidget(*c, placementOf(*c, menuHeight, form.clientWidth), dispatch_));
     window_->end();
-    // It keeps its designed size. Should a window manager maximise it all the
-    // same, the controls stay where they are and white space grows around them.
-    window_->size_range(width, height, width, height);
-    window_->resizable(nullptr);
+    window_->resizable(nullptr);  // FLTK moves no child: layout() places them all
+    if (form.sizeable) {
+        // Never smaller than designed; its controls follow their anchors.
+        window_->size_range(width, height, 0, 0);
+    } else {
+        // It keeps its designed size. Should a window manager maximise it all
+        // the same, the controls stay where they are and white space grows around them.
+        window_->size_range(width, height, width, height);
+    }
     window_->callback([](Fl_Widget*, void* self) { static_cast<FormWindow*>(self)->closeByWindowManager(); }, this);
 
     std::vector<const Control*> ordered;
@@ -356,8 +374,17 @@ void FormWindow::layoutText() {
     for (auto& c : controls_) c->layoutText();
 }
 
-void FormWindow::show(Stacking stacking) {
+void FormWindow::show(Stacking stacking, FormWindow* mainWindow) {
     window_->stacking(stacking);
+    if (form_.position == FormPosition::MainFormCenter && mainWindow != nullptr && mainWindow->shown()) {
+        // Centred over the main window, kept on the screen it is on.
+        const Fl_Window& main = mainWindow->window();
+        int sx, sy, sw, sh;
+        Fl::screen_work_area(sx, sy, sw, sh, main.x() + main.w() / 2, main.y() + main.h() / 2);
+        const int x = std::clamp(main.x() + (main.w() - window_->w()) / 2, sx, std::max(sx, sx + sw - window_->w()));
+        const int y = std::clamp(main.y() + (main.h() - window_->h()) / 2, sy, std::max(sy, sy + sh - window_->h()));
+        window_->position(x, y);
+    }
     window_->show();
     // The border icons as Windows reads them: without the system menu no box shows.
     const BorderIcons& icons = form_.borderIcons;
@@ -368,6 +395,28 @@ void FormWindow::show(Stacking stacking) {
 void FormWindow::hide() { window_->hide(); }
 
 bool FormWindow::shown() const { return window_->shown() != 0; }
+
+bool FormWindow::formShortcut(int key) {
+    MenuItem* item = form_.shortcut(std::string("Ctrl+") + static_cast<char>(key - 'a' + 'A'));
+    if (item == nullptr) return false;
+    dispatch_(item->onClick);
+    return true;
+}
+
+void FormWindow::layout() {
+    const int grownWidth = window_->w() - px(form_.clientWidth);
+    const int grownHeight = window_->h() - menuHeight_ - px(form_.clientHeight);
+    if (bar_ != nullptr) bar_->resize(0, 0, window_->w(), menuHeight_);
+    for (std::size_t k = 0; k < form_.controls.size(); ++k) {
+        const Control& c = *form_.controls[k];
+        const Rect r = placeOnForm(c, px, std::max(0, grownWidth), std::max(0, grownHeight));
+        Fl_Widget& w = controls_[k]->widget();
+        // Only anchors on both sides change a size: a label keeps the width it took for its text.
+        w.resize(r.left, r.top + menuHeight_, c.anchors.left && c.anchors.right ? r.width : w.w(),
+                 c.anchors.top && c.anchors.bottom ? r.height : w.h());
+    }
+    window_->redraw();
+}
 
 void FormWindow::moveFocus(bool forward) {
     const auto n = static_cast<int>(tabOrder_.size());

@@ -41,7 +41,8 @@ public:
     void sync();
     // Applies every control's fonts and text sizes.
     void layoutText();
-    void show(Stacking stacking);
+    // Shows the window; one placed over the main form is centred on `mainWindow`.
+    void show(Stacking stacking, FormWindow* mainWindow = nullptr);
     void hide();
     bool shown() const;
 
@@ -75,6 +76,10 @@ private:
     void closeByWindowManager();
     void moveFocus(bool forward);
     bool focusFirst();
+    // Ctrl and a letter anywhere in the window: the form's item for them, if any.
+    bool formShortcut(int key);
+    // Puts every control where its anchors keep it in the window's present size.
+    void layout();
 
     Form& form_;
     Dispatch dispatch_;
@@ -88,6 +93,8 @@ private:
     bool mnemonicsShown_ = false;
     std::string caption_;
     std::uint64_t focusRevision_ = 0;
+    int menuHeight_ = 0;
+    bool laidOutOnce_ = false;
     // Declared last so it goes first: its widgets die before the objects that sync them.
     std::unique_ptr<NativeWindow> window_;
 };

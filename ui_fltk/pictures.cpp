@@ -55,7 +55,7 @@ Fl_RGB_Image* picture(const std::string& id) { return load(id, BmpBackground::Ke
 std::vector<const Fl_RGB_Image*> windowIcons() {
     std::vector<const Fl_RGB_Image*> icons;
     for (const char* id : {"toravell_16", "toravell_24", "toravell_32", "toravell_48", "toravell_64"})
-        if (Fl_RGB_Image* icon = load(id, BmpBackground::Opaque, 1.0)) icons.push_back(icon);
+        if (Fl_RGB_Image* icon = load(id, BmpBackground::AsStored, 1.0)) icons.push_back(icon);
     return icons;
 }
 

@@ -24,8 +24,8 @@ std::span<const EmbeddedFile> embeddedPictureFiles();
 // null for an unknown id. Images live as long as the program.
 Fl_RGB_Image* picture(const std::string& id);
 
-// The application icon at each size built in (16 to 64 pixels), opaque, for
-// the window manager to pick from.
+// The application icon at each size built in (16 to 64 pixels), its corners
+// see-through, for the window manager to pick from.
 std::vector<const Fl_RGB_Image*> windowIcons();
 
 }  // namespace toravell

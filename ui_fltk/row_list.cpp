@@ -13,6 +13,7 @@ namespace toravell {
 namespace {
 
 constexpr Fl_Boxtype kFrame = FL_DOWN_BOX;
+const Fl_Color kMarkedInk = fl_rgb_color(111, 111, 111);
 
 }  // namespace
 
@@ -48,6 +49,12 @@ void RowList::rowsReplaced() {
     selected_.reset();
     placeScrollbar();
     redraw();
+}
+
+void RowList::resize(int x, int y, int w, int h) {
+    Fl_Group::resize(x, y, w, h);
+    const long long top = static_cast<long long>(top_);
+    scrollTo(top);  // more rows may show now: the last ones fill the list
 }
 
 void RowList::rowArea(int& X, int& Y, int& W, int& H) const {
@@ -167,8 +174,7 @@ int RowList::handleKey() {
         source_.contextMenu(X + textIndent(), rowY);
         return 1;
     }
-    if (modifiers == FL_CTRL && key >= 'a' && key <= 'z')
-        return source_.keysPressed(std::string("Ctrl+") + static_cast<char>(key - 'a' + 'A')) ? 1 : 0;
+    // Ctrl and a letter go on to the window, whose keys they are.
     if (modifiers & (FL_CTRL | FL_ALT | FL_META)) return 0;
     const auto current = static_cast<long long>(current_);
     const auto page = static_cast<long long>(std::max<std::size_t>(1, fullRows() - 1));
@@ -230,9 +236,10 @@ void RowList::drawRow(std::size_t row, int X, int Y, int W) const {
     const bool on = active_r() != 0;
     const int H = rowHeight_;
     int textX = X + px(2);
-    // A marked row (an installed map) is greyed; its tick box stays as it is.
+    // A marked row (an installed map) is greyed, still readable (5:1 on
+    // white); its tick box stays as it is.
     const bool marked = source_.rowMarked(row);
-    Fl_Color ink = on && !marked ? FL_FOREGROUND_COLOR : fl_inactive(FL_FOREGROUND_COLOR);
+    Fl_Color ink = !on ? fl_inactive(FL_FOREGROUND_COLOR) : marked ? kMarkedInk : FL_FOREGROUND_COLOR;
     if (look_ == Look::TickBoxes) {
         // A Windows-like tick box: a grey square, a black tick drawn as two strokes.
         const int box = px(13);

@@ -27,8 +27,6 @@ public:
     virtual void pressed(std::optional<std::size_t> row) = 0;
     // Space on the current row.
     virtual void spacePressed(std::size_t row) = 0;
-    // Ctrl and a letter (as "Ctrl+A"); true when something took it.
-    virtual bool keysPressed(const std::string&) { return false; }
     // A right click, the Menu key or Shift+F10, at a point of the window.
     virtual void contextMenu(int, int) {}
 };
@@ -43,6 +41,8 @@ public:
     // The rows were replaced: the current row and the scroll position come
     // back into range, and the list is drawn anew.
     void rowsReplaced();
+    // Moved or made larger: the scroll bar follows, and the rows shown.
+    void resize(int x, int y, int w, int h) override;
     // The rows kept their texts but some ticks changed.
     void ticksChanged() { redraw(); }
     void textFont(int face, int size);

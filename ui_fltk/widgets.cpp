@@ -379,11 +379,18 @@ public:
             shown_ = m_.picture;
             static_cast<PictureButton&>(*widget_).picture(picture(shown_));
         }
+        // The label is never drawn: it names the button for whatever reads
+        // the widgets rather than the screen.
+        if (m_.caption != name_) {
+            name_ = m_.caption;
+            widget_->copy_label(labelText(name_).c_str());
+        }
     }
 
 private:
     BitBtn& m_;
     std::string shown_{"\n"};
+    std::string name_{"\n"};
 };
 
 // ---- CheckBox: a tick box; a click copies the tick into the control first.
@@ -447,13 +454,7 @@ protected:
         const NativeFont f = nativeFont(control_.font);
         list().textFont(f.face, f.size);
     }
-    // The keys and the context menu a control's design gives it.
-    bool keysPressed(const std::string& keys) override {
-        MenuItem* item = findShortcut(control_.contextMenu, keys);
-        if (item == nullptr) return false;
-        dispatch_(item->onClick);
-        return true;
-    }
+    // The context menu a control's design gives it; its keys are the window's.
     void contextMenu(int x, int y) override {
         if (control_.contextMenu.empty()) return;
         std::deque<std::string> labels;

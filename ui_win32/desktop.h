@@ -2,10 +2,12 @@
 // and the standard boxes. Native types (HWND, HFONT ...) never leave this folder.
 //
 // Implements:
-//  [x] every form as a top-level window built from its Form: caption, place, client
-//      area below the menu bar, border icons, white background, font, icon; the
-//      window keeps its designed size (maximising does not grow it); non-main
-//      forms are owned by the main form's window
+//  [x] every form as a top-level window built from its Form: caption, place
+//      (scaled, or centred over the main form's window on its monitor), client
+//      area below the menu bar, border icons, white background, font, icon; a
+//      sizeable form has a sizing border and grows (maximised too, never below
+//      its designed size) with its controls on their anchors, the others keep
+//      their size; non-main forms are owned by the main form's window
 //  [x] every control kind: group box, label (sized to its text), edit, push button
 //      and tick box (owner-drawn: the caption in the control's font, squeezed to
 //      fit when the face that stands in is wider), picture button (owner-drawn,
@@ -21,7 +23,10 @@
 //      the rich text's font is made smaller until its lines fit
 //  [x] a tick list's marked rows greyed (their tick boxes as usable), a row's text
 //      cut at the list's edge shown whole in a tooltip; a control's context
-//      menu (right click, Menu key, Shift+F10) and its Ctrl+letter shortcuts
+//      menu (right click, Menu key, Shift+F10); the form's Ctrl+letter
+//      shortcuts wherever the focus is (but in text the user can edit)
+//  [x] a picture button's name as its window text, which the accessibility
+//      layer reads; never drawn
 //  [x] a read-only edit marked showEnd shows the end of a text too wide for it,
 //      "..." before it; an edit's tooltip also while it is disabled
 //  [x] modeless and modal showing; the close box runs Form::Close; Escape clicks
@@ -33,6 +38,10 @@
 //      as it was), busy cursor
 // Does not implement:
 //  [ ] per-monitor dots per inch: the manifest asks for the system's, read once
+//  [ ] lines kept whole in a box: the system's message box wraps them (only
+//      the Linux scheduling help asks for it)
+//  [ ] an accessible name of its own for the folder field: the system names an
+//      edit after a label beside it, and the design gives it none
 //  [ ] hot tracking on the owner-drawn buttons and tick box: they show normal,
 //      pressed, focused, disabled
 //  [ ] a tick box's state for other programs (BM_GETCHECK): it is owner-drawn

@@ -43,10 +43,11 @@ void registerWindowClass(WNDPROC proc) {
     registered = true;
 }
 
-DWORD frameStyle(const BorderIcons& icons) {
-    // A single fixed border: the window keeps its designed size. No
-    // WS_CLIPCHILDREN: a group box paints no inside, the form's white shows there.
-    DWORD style = WS_OVERLAPPED | WS_CAPTION;
+DWORD frameStyle(const BorderIcons& icons, bool sizeable) {
+    // A single fixed border keeps the designed size; a sizing border lets the
+    // user grow it. No WS_CLIPCHILDREN: a group box paints no inside, the
+    // form's white shows there.
+    DWORD style = WS_OVERLAPPED | WS_CAPTION | (sizeable ? WS_THICKFRAME : 0);
     if (icons.systemMenu) {
         style |= WS_SYSMENU;
         if (icons.minimize) style |= WS_MINIMIZEBOX;
@@ -100,7 +101,7 @@ FormWindow::FormWindow(Form& form, Win32Desktop& desktop, HWND owner, const Metr
         menu_ = CreateMenu();
         buildMenu(menu_, form.menu);
     }
-    const DWORD style = frameStyle(form.borderIcons);
+    const DWORD style = frameStyle(form.borderIcons, form.sizeable);
     RECT frame{0, 0, m.px(form.clientWidth), m.px(form.clientHeight)};
     AdjustWindowRectEx(&frame, style, menu_ != nullptr, 0);
     outerSize_ = {frame.right - frame.left, frame.bottom - frame.top};
@@ -235,7 +236,7 @@ void FormWindow::syncTooltips() {
             // the edit's place, and shows the tip there (the folder field's whole path).
             tool.uFlags = TTF_SUBCLASS;
             tool.uId = static_cast<UINT_PTR>(w.id);
-            tool.rect = placeOnForm(w.model, metrics_);
+            tool.rect = placeOnForm(w.model, metrics_, grown_);
         }
         // A control without a hint has no tool at all, so no empty tip ever shows.
         if (!hints_[k].empty()) SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
@@ -251,8 +252,9 @@ void FormWindow::sync() {
         caption_ = form_.caption;
     }
     syncMenu();
-    for (const auto& w : widgets_) syncWidget(*w, metrics_);
+    for (const auto& w : widgets_) syncWidget(*w, metrics_, grown_);
     const bool shown = IsWindowVisible(hwnd_) != FALSE;
+    if (form_.visible && !shown && form_.position == FormPosition::MainFormCenter) centreOverMainWindow();
     if (form_.visible != shown) ShowWindow(hwnd_, form_.visible ? SW_SHOW : SW_HIDE);
     // Tips matter only under the pointer: made once the window is up and painted,
     // not before.
@@ -304,7 +306,42 @@ void FormWindow::focus(Widget* w) {
     if (w->model.kind == ControlKind::Edit) SendMessageW(w->hwnd, EM_SETSEL, 0, -1);
 }
 
+void FormWindow::centreOverMainWindow() {
+    HWND main = desktop_.mainWindow();
+    if (main == nullptr || main == hwnd_ || !IsWindowVisible(main)) return;
+    RECT over{}, own{};
+    GetWindowRect(main, &over);
+    GetWindowRect(hwnd_, &own);
+    const int width = own.right - own.left, height = own.bottom - own.top;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(main, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    const int x = std::clamp<int>((over.left + over.right - width) / 2, work.left,
+                                  std::max<int>(work.left, work.right - width));
+    const int y = std::clamp<int>((over.top + over.bottom - height) / 2, work.top,
+                                  std::max<int>(work.top, work.bottom - height));
+    SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool FormWindow::formShortcut(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || msg.wParam < 'A' || msg.wParam > 'Z') return false;
+    if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0 || GetKeyState(VK_SHIFT) < 0) return false;
+    // Text the user can edit keeps Ctrl and its letters (select all, copy ...).
+    if (const Widget* w = widgetOf(GetFocus())) {
+        const ControlKind kind = w->model.kind;
+        const bool editable = (kind == ControlKind::Edit && !static_cast<const Edit&>(w->model).readOnly) ||
+                              (kind == ControlKind::RichEdit && !static_cast<const RichEdit&>(w->model).readOnly);
+        if (editable) return false;
+    }
+    MenuItem* item = form_.shortcut(std::string("Ctrl+") + static_cast<char>(msg.wParam));
+    if (item == nullptr) return false;
+    run(item->onClick);
+    return true;
+}
+
 bool FormWindow::navigate(const MSG& msg) {
+    if (formShortcut(msg)) return true;
     if (msg.message != WM_KEYDOWN) return false;
     const bool tab = msg.wParam == VK_TAB;
     if (!tab && !isArrow(msg.wParam)) return false;
@@ -467,15 +504,30 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             run([this] { form_.Close(); });
             return 0;
         case WM_GETMINMAXINFO: {
-            // Not resizable, and maximising must not grow the window either.
             if (outerSize_.cx == 0) break;
             auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            if (form_.sizeable) {
+                // Never smaller than it opens; as large as the user likes.
+                info->ptMinTrackSize = {outerSize_.cx, outerSize_.cy};
+                return 0;
+            }
+            // Not resizable, and maximising must not grow the window either.
             RECT r{};
             GetWindowRect(hwnd_, &r);
             info->ptMaxSize = {outerSize_.cx, outerSize_.cy};
             info->ptMaxPosition = {r.left, r.top};
             info->ptMinTrackSize = info->ptMaxSize;
             info->ptMaxTrackSize = info->ptMaxSize;
+            return 0;
+        }
+        case WM_SIZE: {
+            if (wParam == SIZE_MINIMIZED || widgets_.empty()) break;
+            // Every control where its anchors keep it, the form drawn anew
+            // (a group box paints only its frame).
+            grown_ = {std::max(0, static_cast<int>(LOWORD(lParam)) - metrics_.px(form_.clientWidth)),
+                      std::max(0, static_cast<int>(HIWORD(lParam)) - metrics_.px(form_.clientHeight))};
+            for (const auto& w : widgets_) syncWidget(*w, metrics_, grown_);
+            InvalidateRect(hwnd_, nullptr, TRUE);
             return 0;
         }
         case WM_TIMER:
@@ -539,13 +591,6 @@ LRESULT CALLBACK FormWindow::listProc(HWND hwnd, UINT message, WPARAM wParam, LP
             return 0;
         case WM_KEYDOWN:
             if (wParam == VK_APPS) return 0;  // its key-up opens the menu, through WM_CONTEXTMENU
-            if (GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0 && GetKeyState(VK_SHIFT) >= 0 &&
-                wParam >= 'A' && wParam <= 'Z') {
-                if (MenuItem* item = findShortcut(w->model.contextMenu, std::string("Ctrl+") + static_cast<char>(wParam))) {
-                    self->run(item->onClick);
-                    return 0;
-                }
-            }
             break;
         case WM_MOUSEMOVE: {
             // Made when the mouse first comes: a list used by keyboard alone never needs it.

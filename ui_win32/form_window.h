@@ -35,7 +35,8 @@ public:
     // control, tooltips, and whether the window is shown.
     void sync();
     // Tab, Shift+Tab and the arrow keys (where the control does not use them)
-    // move the focus along the tab order; true when the key was used so.
+    // move the focus along the tab order, and Ctrl with a letter chooses the
+    // form's item for them wherever the focus is; true when the key was used so.
     bool navigate(const MSG& msg);
 
 private:
@@ -73,6 +74,10 @@ private:
     void focus(Widget* w);
     // Gives the focus a new home when its control was hidden or disabled.
     void repairFocus();
+    // Ctrl and a letter: the form's item for them; true when there is one.
+    bool formShortcut(const MSG& msg);
+    // Centred over the main form's window, on the screen that one is on.
+    void centreOverMainWindow();
 
     Form& form_;
     Win32Desktop& desktop_;
@@ -82,7 +87,8 @@ private:
     HWND tooltip_ = nullptr;
     bool tipsTimer_ = false;  // the tooltips' timer is set
     bool tipsReady_ = false;  // the window is up: tooltips follow the hints
-    SIZE outerSize_{};  // the window keeps this size
+    SIZE outerSize_{};  // the size it opens at: the least it keeps
+    SIZE grown_{};      // the client area beyond its designed size
     std::vector<std::unique_ptr<Widget>> widgets_;
     std::vector<std::string> hints_;  // per widget, as last copied
     std::vector<MenuEntry> menuEntries_;

@@ -92,9 +92,12 @@ void drawListItem(const Widget& w, const DRAWITEMSTRUCT& d, const Metrics& m) {
         SetBkMode(dc, TRANSPARENT);
         // A marked item (an installed map) is greyed; its tick box stays as usable.
         const bool marked = c.kind == ControlKind::CheckListBox && static_cast<const CheckListBox&>(c).item(d.itemID).marked;
-        SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT
-                                     : disabled || marked ? COLOR_GRAYTEXT
-                                                          : COLOR_WINDOWTEXT));
+        // Marked, it is grey yet readable: 5 to 1 against white, where the
+        // system's grey text is about 2.5 to 1.
+        SetTextColor(dc, selected   ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                         : disabled ? GetSysColor(COLOR_GRAYTEXT)
+                         : marked   ? RGB(111, 111, 111)
+                                    : GetSysColor(COLOR_WINDOWTEXT));
         RECT textRect = textArea;
         textRect.left += m.px(2);
         const std::wstring wide = wideText(*text);

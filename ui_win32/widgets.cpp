@@ -145,10 +145,16 @@ void syncContent(Widget& w, bool fontChanged) {
             break;
         }
         case ControlKind::BitBtn: {
-            const std::string& picture = static_cast<BitBtn&>(c).picture;
-            if (!w.synced || picture != w.picture) {
-                w.picture = picture;
+            const auto& b = static_cast<BitBtn&>(c);
+            if (!w.synced || b.picture != w.picture) {
+                w.picture = b.picture;
                 InvalidateRect(w.hwnd, nullptr, TRUE);
+            }
+            // Owner-drawn, the button never shows its text; screen readers
+            // and other programs read it as the button's name.
+            if (!w.synced || b.caption != w.text) {
+                setText(w.hwnd, b.caption);
+                w.text = b.caption;
             }
             break;
         }
@@ -273,14 +279,9 @@ HFONT fittingFont(const Font& font, const Metrics& m, const std::vector<std::str
     return fitting;
 }
 
-RECT placeOnForm(const Control& c, const Metrics& m) {
-    int left = c.bounds.left;
-    int top = c.bounds.top;
-    for (const Control* p = c.parent; p != nullptr; p = p->parent) {
-        left += p->bounds.left;
-        top += p->bounds.top;
-    }
-    return {m.px(left), m.px(top), m.px(left + c.bounds.width), m.px(top + c.bounds.height)};
+RECT placeOnForm(const Control& c, const Metrics& m, SIZE grown) {
+    const Rect r = toravell::placeOnForm(c, [&m](int n) { return m.px(n); }, grown.cx, grown.cy);
+    return {r.left, r.top, r.left + r.width, r.top + r.height};
 }
 
 void createWidget(Widget& w, HWND form, const Metrics& m) {
@@ -358,7 +359,7 @@ void updateFit(Widget& w, const Metrics& m) {
 
 }  // namespace
 
-void syncWidget(Widget& w, const Metrics& m) {
+void syncWidget(Widget& w, const Metrics& m, SIZE grown) {
     if (w.hwnd == nullptr) return;
     Control& c = w.model;
 
@@ -371,7 +372,7 @@ void syncWidget(Widget& w, const Metrics& m) {
     }
     syncContent(w, fontChanged);
 
-    RECT place = placeOnForm(c, m);
+    RECT place = placeOnForm(c, m, grown);
     if (c.kind == ControlKind::Label) {
         place.right = place.left + w.fit.size.cx;
         place.bottom = place.top + w.fit.size.cy;

@@ -39,7 +39,9 @@ HFONT smallerToFit(const Font& font, const Metrics& m, const std::vector<std::st
 
 // A control's place on its form in device pixels: a group box's children are placed
 // relative to the group box, as in the designer, but live on the form's window.
-RECT placeOnForm(const Control& control, const Metrics& m);
+// `grown` is how much larger than designed the form's client area is: the
+// control follows its anchors.
+RECT placeOnForm(const Control& control, const Metrics& m, SIZE grown = {});
 
 // A control's native window and what was last copied onto it.
 struct Widget {
@@ -77,8 +79,9 @@ struct Widget {
 // Creates the native control, hidden, as a child of the form's window.
 void createWidget(Widget& w, HWND form, const Metrics& m);
 
-// Copies the model's state onto the native control.
-void syncWidget(Widget& w, const Metrics& m);
+// Copies the model's state onto the native control, placed for a client area
+// `grown` larger than designed.
+void syncWidget(Widget& w, const Metrics& m, SIZE grown = {});
 
 // Whether it can take the keyboard focus now: shown, enabled, in the tab order.
 bool canFocus(const Widget& w);

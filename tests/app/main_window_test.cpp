@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "catalogue/cache_folder.h"
 #include "forms/error.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -195,7 +196,7 @@ TEST_F(MapList, TicksAllNoneOrTheMapsNotInstalledAndTheInstallButtonFollows) {
         std::vector<bool> ticks;
     };
     const Step steps[] = {
-        {"Ctrl+A", [&] { user().pressKeys(list, "Ctrl+A"); }, {true, true, true}},
+        {"Ctrl+A", [&] { user().pressKeys(form1(), "Ctrl+A"); }, {true, true, true}},
         {"Tick none", [&] { user().chooseFromContextMenu(list, form1().TickNone1); }, {false, false, false}},
         {"Tick all", [&] { user().chooseFromContextMenu(list, form1().TickAll1); }, {true, true, true}},
         {"Tick the maps not installed", [&] { user().chooseFromContextMenu(list, form1().TickNotInstalled1); },
@@ -333,6 +334,42 @@ TEST_F(CacheFolderChoice, AChosenCacheFolderFillsTheListAndIsRememberedForTheNex
     std::string listed;
     EXPECT_EQ(runProgram({"--list"}, noDesktop, [&](Stream, std::string_view text) { listed += text; return true; }), 0);
     EXPECT_EQ(listed, std::string("DM-Found") + kLineEnd);
+}
+
+TEST_F(CacheFolderChoice, CtrlATicksEveryMapOnceACacheFolderIsChosen) {
+    start();
+    user().pressKeys(form1(), "Ctrl+A");  // the one line "No maps in your Cache" is no map
+    EXPECT_EQ(form1().CheckListBox4.checkedCount(), 0u);
+    program().desktop.folderAnswers = {game};
+    user().choose(form1().CacheFolder1);
+    user().pressKeys(form1(), "Ctrl+A");
+    EXPECT_EQ(form1().CheckListBox4.checkedCount(), 1u);
+    EXPECT_TRUE(form1().BitBtn1.visible);
+}
+
+TEST_F(CacheFolderChoice, AChosenCacheFolderStaysKnownOnceEmptied) {
+    // Named Cache, but not under UTGame: its Cache.ini alone made it one.
+    const std::string chosen = (base / "Saved" / "Cache").string();
+    std::filesystem::create_directories(chosen);
+    write("../Saved/Cache/Cache.ini", "[Cache]\r\nk=DM-Saved\r\n");
+    write("../Saved/Cache/k.uxx", "map");
+    write("../Saved/Cache/quillane.zq", absolute("../CustomMaps") + "\r\n");
+    start();
+    program().desktop.folderAnswers = {chosen};
+    user().choose(form1().CacheFolder1);
+    user().click(form1().BitBtn53);
+    ASSERT_FALSE(std::filesystem::exists(std::filesystem::path(chosen) / "Cache.ini"));
+    EXPECT_EQ(form1().Label30.caption, "Maps in the Cache folder");
+    EXPECT_FALSE(form2().Button2.visible);
+
+    // The next start from elsewhere comes back to it.
+    std::filesystem::current_path(root);
+    runProgram({"--list"}, noDesktop, [](Stream, std::string_view) { return true; });
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(chosen));
+    // Another empty folder named Cache is none.
+    EXPECT_FALSE(isCacheFolder((base / "Other" / "Cache").string()));
+    std::filesystem::create_directories(base / "Other" / "Cache");
+    EXPECT_FALSE(isCacheFolder((base / "Other" / "Cache").string()));
 }
 
 TEST_F(CacheFolderChoice, ARememberedFolderThatIsNoLongerACacheFolderIsPassedOver) {

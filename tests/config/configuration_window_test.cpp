@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "program.h"
+#include "user_settings_home.h"
 
 namespace toravell {
 namespace {
@@ -196,6 +197,22 @@ TEST_F(ConfigurationWindow, TheFolderFieldTakesNoTyping) {
     EXPECT_FALSE(user().canType(form2().Edit1));
 }
 
+TEST_F(ConfigurationWindow, TheHelpTextNamesTheFolderAsThisSystemSpellsIt) {
+    start();
+    const std::vector<std::string>& lines = form2().RichEdit1.lines;
+    ASSERT_EQ(lines.size(), 10u);
+    const std::string& path = lines[3] + lines[4];
+    if (kFolderSeparator == '/') {
+        EXPECT_EQ(path, "~/.wine/drive_c/users/<you>/Documents/My Games/Unreal Tournament 3/UTGame/Published/CookedPC/"
+                        "CustomMaps");
+    } else {
+        EXPECT_EQ(path, "C:\\Documents and Settings\\Vandor\\My Documents\\My Games\\Unreal Tournament "
+                        "3\\UTGame\\Published\\CookedPC\\CustomMaps");
+    }
+    EXPECT_EQ(lines[0], "To setup the path, click on change and select the custom maps folder.");
+    EXPECT_EQ(lines[9], "once done, click Save.");
+}
+
 // Started from the menu with no Cache folder found, the working folder is any
 // folder (the home folder): the settings file must not land there.
 class ConfigurationOutsideACacheFolder : public testkit::ProgramTest {
@@ -223,6 +240,35 @@ TEST_F(ConfigurationOutsideACacheFolder, SaveRefusesAndPointsToTheCacheFolderIte
                                       "save again.")});
     EXPECT_EQ(tree(), before);
     EXPECT_FALSE(program().app.terminated());
+}
+
+TEST_F(ConfigurationOutsideACacheFolder, OffersToChooseTheCacheFolderFirstThenSaves) {
+    const std::string game = (base / "Game" / "UTGame" / "Cache").string();
+    std::filesystem::create_directories(game);
+    testkit::UserSettingsHome settingsHome{(base / "config").string()};
+    const std::string folder = absolute("CustomMaps");
+    makeFolder("CustomMaps");
+    start();
+    boxes().clear();
+    // As a first start: the message says Options; the player picks the custom
+    // maps folder there, then the window's offer, then saves.
+    program().desktop.folderAnswers = {folder, std::nullopt, game};
+    program().desktop.modalScript.push_back([&](Form& form) {
+        auto& options = dynamic_cast<TForm2&>(form);
+        EXPECT_TRUE(options.Button2.showing());
+        user().click(options.Button1);
+        user().click(options.Button2);  // cancelled: nothing changes
+        EXPECT_TRUE(options.Button2.showing());
+        user().click(options.Button2);
+        EXPECT_FALSE(options.Button2.showing());
+        EXPECT_EQ(options.Edit1.text, folder);  // the pick is kept: the new Cache folder has no settings
+        user().click(options.BitBtn1);
+    });
+    user().choose(form1().Options1);
+    EXPECT_EQ(boxes(), Boxes{message("The Application needs to be restarted.")});
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(game));
+    EXPECT_EQ(read(game + "/quillane.zq"), folder + "\r\n");
+    EXPECT_EQ(program().desktop.folderRequests.at(1).prompt, "SELECT THE GAME'S CACHE FOLDER (UTGame\\Cache)");
 }
 
 }  // namespace

@@ -46,6 +46,10 @@ eventually eval 'is_below "$(row_ink)" 0.2' || fail "the list was not filled fro
 region_shot "$main" "$(px 8)" $((menu + $(px 8))) "$(px 240)" "$(px 16)" "$WORK/heading-now.png"
 same_picture "$WORK/heading-none.png" "$WORK/heading-now.png" && fail "the heading still says there is no Cache folder"
 screenshot "$main" "$BUILD_DIR/screenshot-fltk-cache-folder-chosen-$SHOTS.png"
+note "Ctrl+A ticks every map, wherever the focus is after the browser"
+keys "$main" ctrl+a
+ticked_row() { is_below "$(region_darkest "$main" "$(px 14)" $((menu + $(px $((24 + 2 + 16 * $1 + 4))))) "$(px 9)" "$(px 8)")" 0.3; }
+eventually eval 'ticked_row 0 && ticked_row 1 && ticked_row 2' || fail "Ctrl+A did not tick every map"
 remembered=$(tr -d '\r' <"$WORK/home/.config/toravell/cache-folder")
 [ "$remembered" = "$(realpath "$GAME")" ] || fail "remembered \"$remembered\", not $GAME"
 kill "$APP_PID"; wait "$APP_PID" 2>/dev/null || true; APP_PID=""

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Linux program's Configuration window: the Save button stays on the help
 # text's corner whatever redraws the text, the help text shows whole without
-# scroll bars, and the folder browser opens at the folder the field shows and
+# scroll bars, the scheduling help keeps its lines whole and can be copied,
+# and the folder browser opens at the folder the field shows and
 # takes a typed or pasted path.
 # Usage: fltk_config_window.sh TORAVELL BUILD_DIR
 . "$(dirname "$0")/fltk_common.sh"
@@ -65,6 +66,22 @@ is_below 0.9 "$right" || fail "a vertical scroll bar shows beside the help text 
 # The last line, "once done, click Save.", shows too: ink in the lowest rows left of Save.
 is_below "$(region_darkest "$config" 2 $((56 + 169 - 45)) 150 40)" 0.5 || fail "the help text's last line is missing"
 screenshot "$config" "$BUILD_DIR/screenshot-fltk-config-help.png"
+
+note "the scheduling help: each line whole, and the text can be copied"
+click "$config" $((8 + 28)) $((256 + 24))   # the schedule button
+box=$(wait_window Toravell)
+screenshot "$box" "$BUILD_DIR/screenshot-fltk-schedule-help.png"
+cron="0 * * * * '$TORAVELL' --cache '$(realpath "$CACHE")' --install-all"
+read -r _ _ box_w _ < <(window_box "$box")
+# The widest line is the systemd one, a few letters longer than cron's.
+fl_cron_w=$(( ${#cron} * 6 ))
+[ "$box_w" -gt "$fl_cron_w" ] || fail "the box ($box_w pixels wide) cannot show the cron line whole"
+click "$box" 100 30
+keys "$box" ctrl+a ctrl+c
+copied=$("$X_PROBE" selection CLIPBOARD)
+grep -qxF -- "$cron" <<<"$copied" || fail "the copied help has no line [$cron]: [$copied]"
+keys "$box" Return
+wait_no_window Toravell
 click "$config" $((8 + 28)) $((328 + 24))   # the close button
 wait_no_window Configuration
 keys "$(wait_window "Quorbel by Pellam")" alt+F4

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Linux program by keyboard alone: the menu opens with F10, with Alt, and
 # with its automatic mnemonic Alt+C, which shows underlined while Alt is used;
-# Enter presses the focused button, as Space does.
+# Enter presses the focused button, as Space does; Tab follows the layout in
+# both windows, and Ctrl+A ticks every map wherever the focus is.
 # Usage: fltk_keyboard.sh TORAVELL BUILD_DIR
 . "$(dirname "$0")/fltk_common.sh"
 gui_begin "$@"
@@ -34,13 +35,14 @@ eventually bar_is plain || fail "the mnemonic stayed after the menu closed"
 
 note "Enter presses the focused button"
 # Shown the first time, the Configuration window's focus is on Change (its
-# folder field is disabled); Tab Tab reaches its close button.
+# folder field is disabled); top to bottom, Tab then reaches the help text,
+# Save, the schedule button and the close button.
 click "$main" 40 $((menu / 2))
 click "$main" 40 $((menu + 12))
 config=$(wait_window Configuration)
-keys "$config" Tab Tab Return
+keys "$config" Tab Tab Tab Tab Return
 wait_no_window Configuration
-[ -z "$(visible_window Toravell)" ] || fail "Tab Tab Return pressed another button than close"
+[ -z "$(visible_window Toravell)" ] || fail "Tab four times and Return pressed another button than close"
 
 note "each way to the menu by keyboard reaches Configuration > Options"
 ways=(
@@ -58,9 +60,23 @@ for way in "${ways[@]}"; do
   eventually bar_is plain || fail "after \"$way\" the mnemonic stayed on the menu bar"
 done
 
+note "Tab follows the layout; Ctrl+A ticks every map from a button"
+ticked() { is_below "$(region_darkest "$main" 14 $((menu + 24 + 2 + 16 * $1 + 4)) 9 8)" 0.3; }
+click "$main" 80 $((menu + 24 + 2 + 8))   # DM-Alpha ticked: the install button shows
+eventually ticked 0 || fail "a click ticked no map"
+# The list, the tick box, Exit, Install: Return there installs.
+keys "$main" Tab Tab Tab Return
+box=$(expect_box "Successfully installed")
+keys "$box" Return
+wait_no_window Toravell
+[ -f "$CUSTOM/DM-Alpha.ut3" ] || fail "Tab three times from the list did not reach Install"
+# The focus is back on the list: the tick box, then Exit; Ctrl+A there.
+keys "$main" Tab Tab ctrl+a
+eventually eval 'ticked 1 && ticked 2' || fail "Ctrl+A with the focus on Exit ticked no map"
+[ -n "$(visible_window "Quorbel by Pellam")" ] || fail "Ctrl+A closed the window"
+
 note "Enter presses the main window's focused close button"
-# From the list: the tick box, then the close button (the install button is hidden).
-keys "$main" Tab Tab Return
+keys "$main" Return
 wait_app_exit
 [ "$APP_STATUS" = 0 ] || fail "exit code $APP_STATUS"
 [ ! -s "$WORK/app.err" ] || fail "the program wrote to stderr"

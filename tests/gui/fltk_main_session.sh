@@ -60,8 +60,8 @@ for step in "${steps[@]}"; do
 done
 
 note "tick the third map with the keyboard: Tab round to the list, End, Space"
-# From the list: install, tick box, close, empty cache, and the list again;
-# the hidden edits and the hidden key list take no focus.
+# From the list, in the order of the layout: tick box, close, install, empty
+# cache, and the list again; the hidden edits and the hidden key list take no focus.
 keys "$main" Tab Tab Tab Tab Tab End space
 expect_ticks TTT
 eventually install_is shown || fail "the install button went away after a keyboard tick"
@@ -98,11 +98,11 @@ open_configuration() {
 }
 
 note "the Configuration window's tab order is its design's, not its stacking order"
-# Change (first to take focus: the folder field is disabled), save, close: Space
-# on the third presses the close button. In stacking order it would be the
-# schedule button.
+# Change (first to take focus: the folder field is disabled), the help text,
+# save, schedule, close: Space on the fifth presses the close button. In
+# stacking order it would be the save button.
 config=$(open_configuration)
-keys "$config" Tab Tab space
+keys "$config" Tab Tab Tab Tab space
 wait_no_window Configuration
 [ -z "$(visible_window Toravell)" ] || fail "a box showed: Tab did not reach the close button"
 
@@ -142,13 +142,13 @@ greyed_row() {
 }
 eventually greyed_row || fail "the emptied list does not show a greyed row"
 
-note "only the empty-cache button has a tooltip"
+note "the picture buttons have tooltips"
 read -r wx wy _ _ < <(window_box "$main")
 below_pointer() {  # below_pointer X FILE: what lies just under a pointer over the buttons
   "$IM_IMPORT" -window root -crop "300x80+$((wx + $1 - 150))+$((wy + menu + 272 + 24 + 6))" +repage "$2"
 }
 # button's middle | tooltip
-tips=("$((192 + 28))|yes" "$((8 + 28))|no")
+tips=("$((192 + 28))|yes" "$((8 + 28))|yes")
 for tip in "${tips[@]}"; do
   IFS='|' read -r x want <<<"$tip"
   xdotool mousemove --window "$main" 120 $((menu + 120))

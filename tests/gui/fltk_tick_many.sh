@@ -38,7 +38,9 @@ note "an installed map is greyed, the others are not"
 installed_ink=$(region_darkest "$main" "$(px 31)" $(($(row_top 0) + $(px 2))) "$(px 60)" "$(px 12)")
 other_ink=$(region_darkest "$main" "$(px 31)" $(($(row_top 1) + $(px 2))) "$(px 60)" "$(px 12)")
 is_below "$other_ink" 0.2 || fail "a map not installed is not drawn in black ($other_ink)"
-is_below 0.35 "$installed_ink" || fail "the installed map is not greyed ($installed_ink)"
+# Greyed, yet at least 4.5 to 1 against the white: no lighter than 118 of 255.
+is_below 0.35 "$installed_ink" && is_below "$installed_ink" 0.4628 ||
+  fail "the installed map is not greyed readably ($installed_ink)"
 screenshot "$main" "$BUILD_DIR/screenshot-fltk-installed-marked-$SHOTS.png"
 
 note "Ctrl+A ticks every map"

@@ -13,13 +13,12 @@ make_cache_folder
 start_toravell
 window_rect "$MAIN" >/dev/null
 
-# The frames: the main window's title bar has every box and no sizing border;
+# The frames: the main window's title bar has every box and a sizing border;
 # the Configuration window's has none, and the main window owns it.
-read -r before < <(window_rect "$MAIN")
 open_options
 log "Configuration window shown"
 frames=(
-  "$MAIN|caption sysmenu minimize maximize|"
+  "$MAIN|caption sysmenu minimize maximize sizable|"
   "$CONFIG|caption|$MAIN"
 )
 for row in "${frames[@]}"; do
@@ -41,16 +40,17 @@ printf '%s\n' "$texts" | grep -qF "To setup the path, click on change and select
   fail "the help text is missing"
 expect_eq "folder field (shown enabled)" "$(control_state "$CONFIG" "$CONFIG_FOLDER_FIELD")" "1 0"
 
-# Tab order: the disabled folder field is skipped; the schedule button inside
-# the group box comes at the group box's place; Shift+Tab walks back.
+# Tab order, top to bottom: the disabled folder field is skipped; the
+# schedule button inside the group box comes at the group box's place;
+# Shift+Tab walks back.
 expect_eq "focus when shown" "$(probe focus "$CONFIG")" "$CONFIG_CHANGE"
 tab_steps=(
-  "Tab|$CONFIG_SAVE"
-  "Tab|$CONFIG_CLOSE"
-  "Tab|$CONFIG_SCHEDULE"
   "Tab|$CONFIG_HELP"
+  "Tab|$CONFIG_SAVE"
+  "Tab|$CONFIG_SCHEDULE"
+  "Tab|$CONFIG_CLOSE"
   "Tab|$CONFIG_CHANGE"
-  "shift+Tab|$CONFIG_HELP"
+  "shift+Tab|$CONFIG_CLOSE"
   "shift+Tab|$CONFIG_SCHEDULE"
 )
 for step in "${tab_steps[@]}"; do
@@ -82,12 +82,6 @@ done
 tick_box 1
 expect_eq "ticks" "$(map_items | cut -f1 | tr '\n' ' ')" "0 1 0 "
 expect_eq "install button (shown enabled)" "$(control_state "$MAIN" "$INSTALL_BUTTON")" "1 1"
-
-# Maximising keeps the designed size (and place).
-read -r x y < <(probe maxbox "$MAIN")
-[ -n "$y" ] || fail "no maximise box on the main window"
-click_at "$x" "$y"
-expect_eq "main window after maximising" "$(window_rect "$MAIN")" "$before"
 
 # The title bar's close box ends the program.
 read -r x y < <(probe closebox "$MAIN")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Scaling on the Windows build under Wine: on a screen of 144 dots per inch every
 # designed position and size (96 dots per inch) grows by half, windows and
-# controls alike, a group box's children at the group box's place plus their own;
+# controls alike (the Configuration window centred over the main window), a group box's children at the group box's place plus their own;
 # the captions of the tick box and the Change button keep the form's font.
 # Usage: win32_dpi.sh TORAVELL_EXE BUILD_DIR PROBE_EXE
 PREFIX_NAME=wineprefix-gui-144dpi
@@ -21,7 +21,7 @@ start_toravell
 check_window() { # title left top clientWidth clientHeight
   local l t r b x y w h
   read -r l t r b x y w h < <(probe wait "$1" 30)
-  expect_eq "$1: place" "$l $t" "$(px "$2") $(px "$3")"
+  [ -z "$2" ] || expect_eq "$1: place" "$l $t" "$(px "$2") $(px "$3")"
   expect_eq "$1: client area" "$w $h" "$(px "$4") $(px "$5")"
   ORIGIN_X=$x
   ORIGIN_Y=$y
@@ -53,8 +53,12 @@ expect_eq "map list item height" "$((b - t))" "$(px 16)"
 screenshot "$MAIN" "$BUILD/screenshot-win32-main-144dpi.png"
 expect_bold_caption
 
+read -r ml mt mr mb _ < <(probe wait "$MAIN" 5)
 open_options
-check_window "$CONFIG" 454 158 393 392
+# Centred over the main window.
+read -r l t r b _ < <(probe wait "$CONFIG" 5)
+expect_eq "$CONFIG: centre" "$(((l + r) / 2)) $(((t + b) / 2))" "$(((ml + mr) / 2)) $(((mt + mb) / 2))"
+check_window "$CONFIG" "" "" 393 392
 check_controls "$CONFIG" \
   "101 Edit1 8 0 385 24" \
   "102 Button1 8 24 57 25" \

@@ -11,6 +11,8 @@
 //   gui_probe item TITLE ID K            screen rect of item K of list ID
 //   gui_probe items TITLE ID [FIRST [N]] one line per item: "1|0 TAB text" (tick from item data)
 //   gui_probe count TITLE ID             the number of items of list ID
+//   gui_probe accname TITLE ID           the name the system's accessibility layer (MSAA)
+//                                        gives control ID, as a screen reader reads it
 //   gui_probe texts TITLE                the window's own text, then each child's text
 //                                        (a text of several lines prints as several lines)
 //   gui_probe children TITLE             one line per child: "id class shown text"
@@ -36,6 +38,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -347,6 +350,33 @@ int main(int argc, char** argv) {
         GetWindowRect(control, &r);
         printRect(r);
         std::printf(" %d %d\n", IsWindowVisible(control) ? 1 : 0, IsWindowEnabled(control) ? 1 : 0);
+        return 0;
+    }
+    if (command == "accname") {
+        CoInitialize(nullptr);
+        // IAccessible's interface id, spelled out: not every import library has it.
+        const IID iAccessible{0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+        IAccessible* accessible = nullptr;
+        HRESULT made = AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), iAccessible,
+                                                  reinterpret_cast<void**>(&accessible));
+        if (FAILED(made) || accessible == nullptr)
+            made = CreateStdAccessibleObject(control, OBJID_CLIENT, iAccessible, reinterpret_cast<void**>(&accessible));
+        if (FAILED(made) || accessible == nullptr) {
+            std::fprintf(stderr, "gui_probe: accessible object: %08lx\n", static_cast<unsigned long>(made));
+            return fail("no accessible object for control", argv[3]);
+        }
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR name = nullptr;
+        const HRESULT got = accessible->get_accName(self, &name);
+        char text[1024] = {};
+        if (got == S_OK && name != nullptr)
+            WideCharToMultiByte(CP_UTF8, 0, name, -1, text, sizeof text, nullptr, nullptr);
+        SysFreeString(name);
+        accessible->Release();
+        if (FAILED(got)) std::fprintf(stderr, "gui_probe: get_accName: %08lx\n", static_cast<unsigned long>(got));
+        std::printf("%s\n", text);
         return 0;
     }
     if (command == "count") {

@@ -63,10 +63,12 @@ expect_eq "Cache folder kept (option not ticked)" "$(cd "$CACHE" && ls | tr '\n'
 screenshot "$MAIN" "$BUILD/screenshot-win32-main.png"
 expect_bold_caption
 
-# Tooltips: only the control with a hint has one. The pointer rests on each in turn.
+# Tooltips: every picture button has one; the list, whose names fit, none.
+# The pointer rests on each in turn.
 tips=(
   "$EMPTY_CACHE_BUTTON|Empties Cache folder"
-  "$CLOSE_BUTTON|"
+  "$CLOSE_BUTTON|Close Toravell"
+  "$INSTALL_BUTTON|Install the ticked maps"
   "$MAP_LIST|"
 )
 for row in "${tips[@]}"; do

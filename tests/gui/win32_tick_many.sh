@@ -40,7 +40,9 @@ expect_ticks() { # want what
 }
 
 awk -v a="$(row_ink 1)" 'BEGIN { exit !(a < 0.2) }' || fail "a map not installed is not drawn in black"
-awk -v a="$(row_ink 0)" 'BEGIN { exit !(a > 0.35) }' || fail "the installed map is not greyed ($(row_ink 0))"
+# Greyed, yet at least 4.5 to 1 against the white: no lighter than 118 of 255.
+awk -v a="$(row_ink 0)" 'BEGIN { exit !(a > 0.35 && a <= 118 / 255) }' ||
+  fail "the installed map is not greyed readably ($(row_ink 0))"
 log "ok: the installed map is greyed"
 screenshot "$MAIN" "$BUILD/screenshot-win32-installed-marked-$SHOTS.png"
 

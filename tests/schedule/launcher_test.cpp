@@ -211,6 +211,7 @@ TEST_F(Launcher, WithoutAShellObjectModelShowsHowCronOrSystemdCanRunTheInstall) 
     ASSERT_EQ(boxes().size(), 1u);
     const testkit::Box& box = boxes().front();
     EXPECT_EQ(box.icon, BoxIcon::Information);  // nothing failed
+    EXPECT_TRUE(box.keepLines);  // a command is copied whole, not as the box wrapped it
     EXPECT_EQ(box.text.rfind("Scheduling uses the Windows Task Scheduler, which this system does not have.", 0), 0u);
     const std::string folder = std::filesystem::path(root).make_preferred().string();
     EXPECT_NE(box.text.find(" --cache '" + folder + "' --install-all\n"), std::string::npos) << box.text;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 namespace toravell {
 namespace {
 
@@ -72,9 +74,9 @@ TEST(Bitmap, DecodesRowsInScreenOrderWithTheBottomLeftColourKeyedOut) {
         std::vector<std::array<std::uint8_t, 4>> expected;  // top row first
     };
     const Case cases[] = {
-        {"bottom-up, opaque", {{kRed, kBlue}, {kGrey, kWhite}}, false, BmpBackground::Opaque,
+        {"bottom-up, opaque", {{kRed, kBlue}, {kGrey, kWhite}}, false, BmpBackground::AsStored,
          {{200, 10, 20, 255}, {5, 6, 250, 255}, {90, 90, 90, 255}, {255, 255, 255, 255}}},
-        {"top-down, opaque", {{kRed, kBlue}, {kGrey, kWhite}}, true, BmpBackground::Opaque,
+        {"top-down, opaque", {{kRed, kBlue}, {kGrey, kWhite}}, true, BmpBackground::AsStored,
          {{200, 10, 20, 255}, {5, 6, 250, 255}, {90, 90, 90, 255}, {255, 255, 255, 255}}},
         // The bottom-left pixel is grey here, so grey goes, white stays.
         {"keyed out: the bottom-left colour, wherever it is", {{kGrey, kWhite}, {kGrey, kRed}}, false,
@@ -82,7 +84,7 @@ TEST(Bitmap, DecodesRowsInScreenOrderWithTheBottomLeftColourKeyedOut) {
         {"keyed out, stored top-down", {{kWhite, kRed}, {kWhite, kBlue}}, true, BmpBackground::KeyedOut,
          {{255, 255, 255, 0}, {200, 10, 20, 255}, {255, 255, 255, 0}, {5, 6, 250, 255}}},
         // Three pixels make 9 bytes a row, padded to 12: the padding is no pixel.
-        {"padded rows", {{kRed, kBlue, kGrey}, {kBlue, kGrey, kRed}}, false, BmpBackground::Opaque,
+        {"padded rows", {{kRed, kBlue, kGrey}, {kBlue, kGrey, kRed}}, false, BmpBackground::AsStored,
          {{200, 10, 20, 255}, {5, 6, 250, 255}, {90, 90, 90, 255},
           {5, 6, 250, 255}, {90, 90, 90, 255}, {200, 10, 20, 255}}},
     };
@@ -111,7 +113,11 @@ TEST(Bitmap, RefusesWhatIsNotAnUncompressed24BitBmp) {
         {"empty", {}},
         {"headers cut short", Bytes(good.begin(), good.begin() + 40)},
         {"not BM", changed([](Bytes& b) { b[0] = 'X'; })},
-        {"32 bits a pixel", changed([](Bytes& b) { put16(b, 28, 32); })},
+        {"32 bits a pixel without alpha", changed([](Bytes& b) { put16(b, 28, 32); })},
+        {"32 bits, bit fields of a V3 header too short for alpha", changed([](Bytes& b) {
+             put16(b, 28, 32);
+             put32(b, 30, 3);
+         })},
         {"8 bits a pixel", changed([](Bytes& b) { put16(b, 28, 8); })},
         {"run-length compressed", changed([](Bytes& b) { put32(b, 30, 1); })},
         {"zero width", changed([](Bytes& b) { put32(b, 18, 0); })},
@@ -123,7 +129,7 @@ TEST(Bitmap, RefusesWhatIsNotAnUncompressed24BitBmp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(decodeBmp(c.data, BmpBackground::Opaque));
+        EXPECT_FALSE(decodeBmp(c.data, BmpBackground::AsStored));
     }
 }
 
@@ -140,11 +146,12 @@ TEST(Bitmap, DecodesEveryPictureOfTheProgram) {
         {"empty_cache.bmp", 58, 49, BmpBackground::KeyedOut, true},
         {"save.bmp", 58, 49, BmpBackground::KeyedOut, true},
         {"schedule.bmp", 58, 49, BmpBackground::KeyedOut, true},
-        {"toravell_16.bmp", 16, 16, BmpBackground::Opaque, false},
-        {"toravell_24.bmp", 24, 24, BmpBackground::Opaque, false},
-        {"toravell_32.bmp", 32, 32, BmpBackground::Opaque, false},
-        {"toravell_48.bmp", 48, 48, BmpBackground::Opaque, false},
-        {"toravell_64.bmp", 64, 64, BmpBackground::Opaque, false},
+        // The icon's own alpha: a tile with rounded corners.
+        {"toravell_16.bmp", 16, 16, BmpBackground::AsStored, true},
+        {"toravell_24.bmp", 24, 24, BmpBackground::AsStored, true},
+        {"toravell_32.bmp", 32, 32, BmpBackground::AsStored, true},
+        {"toravell_48.bmp", 48, 48, BmpBackground::AsStored, true},
+        {"toravell_64.bmp", 64, 64, BmpBackground::AsStored, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -234,6 +241,10 @@ struct Chunk {
     Bytes body;
     Bytes crc;
 };
+
+std::size_t le(const Bytes& b, std::size_t at) {
+    return static_cast<std::size_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
 
 std::uint32_t be32(const Bytes& b, std::size_t at) {
     return (static_cast<std::uint32_t>(b[at]) << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3];
@@ -332,6 +343,106 @@ TEST(Bitmap, WritesAPngOfThePixels) {
             left -= n;
         }
         EXPECT_EQ(blocks, c.blocks);
+    }
+}
+
+}  // namespace
+}  // namespace toravell
+
+namespace toravell {
+namespace {
+
+Bytes fileBytes(const std::string& name) {
+    std::ifstream in(std::string(TORAVELL_RESOURCES) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The pixels of one of our PNG files (8-bit RGBA, rows unfiltered, as the
+// drawing script writes them); nothing for any other kind.
+std::optional<Bitmap> decodeOurPng(const Bytes& png) {
+    if (png.size() < 33 || png[25] != 6 || png[24] != 8) return std::nullopt;  // IHDR: depth 8, RGBA
+    Bitmap out{static_cast<int>(be32(png, 16)), static_cast<int>(be32(png, 20)), {}};
+    Bytes compressed;
+    for (std::size_t at = 8; at + 8 <= png.size();) {
+        const std::uint32_t length = be32(png, at);
+        if (std::string(png.begin() + at + 4, png.begin() + at + 8) == "IDAT")
+            compressed.insert(compressed.end(), png.begin() + at + 8, png.begin() + at + 8 + length);
+        at += 12 + length;
+    }
+    const std::size_t stride = static_cast<std::size_t>(out.width) * 4 + 1;
+    Bytes raw(stride * out.height);
+    uLongf size = raw.size();
+    if (uncompress(raw.data(), &size, compressed.data(), compressed.size()) != Z_OK || size != raw.size())
+        return std::nullopt;
+    for (int y = 0; y < out.height; ++y) {
+        if (raw[y * stride] != 0) return std::nullopt;  // a filtered row
+        out.rgba.insert(out.rgba.end(), raw.begin() + y * stride + 1, raw.begin() + (y + 1) * stride);
+    }
+    return out;
+}
+
+// The images of an icon file: its bitmaps (BGRA, bottom-up, height doubled by
+// the mask) and its PNGs, each as pixels, with the AND mask's bit of the
+// top-left pixel of a bitmap.
+struct IconImage {
+    Bitmap pixels;
+    std::optional<bool> cornerMasked;
+};
+
+std::vector<IconImage> iconImages(const Bytes& ico) {
+    std::vector<IconImage> images;
+    const int count = ico[4] | ico[5] << 8;
+    for (int k = 0; k < count; ++k) {
+        const std::size_t entry = 6 + 16 * static_cast<std::size_t>(k);
+        const std::size_t size = le(ico, entry + 8), at = le(ico, entry + 12);
+        const Bytes blob(ico.begin() + at, ico.begin() + at + size);
+        if (blob[0] == 0x89) {
+            if (auto png = decodeOurPng(blob)) images.push_back({*png, std::nullopt});
+            continue;
+        }
+        const int width = static_cast<int>(le(blob, 4)), height = static_cast<int>(le(blob, 8)) / 2;
+        Bitmap b{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t* p = &blob[40 + (static_cast<std::size_t>(height - 1 - y) * width + x) * 4];
+                std::uint8_t* q = &b.rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+                q[0] = p[2], q[1] = p[1], q[2] = p[0], q[3] = p[3];
+            }
+        const std::size_t maskStride = (static_cast<std::size_t>(width) + 31) / 32 * 4;
+        const std::size_t topRow = 40 + static_cast<std::size_t>(width) * height * 4 + (height - 1) * maskStride;
+        images.push_back({b, (blob[topRow] & 0x80) != 0});
+    }
+    return images;
+}
+
+TEST(Icon, EverySizeInEveryFileHasSeeThroughCornersAndAnOpaqueMiddle) {
+    std::vector<std::pair<std::string, Bitmap>> all;
+    for (int size : {16, 24, 32, 48, 64}) {
+        const std::string name = "toravell_" + std::to_string(size) + ".bmp";
+        if (auto b = decodeBmp(fileBytes(name), BmpBackground::AsStored)) all.emplace_back(name, *b);
+        else ADD_FAILURE() << name << " does not decode";
+    }
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const std::string name = "icons/toravell_" + std::to_string(size) + ".png";
+        if (auto b = decodeOurPng(fileBytes(name))) all.emplace_back(name, *b);
+        else ADD_FAILURE() << name << " is not an RGBA PNG";
+    }
+    const std::vector<IconImage> ico = iconImages(fileBytes("toravell.ico"));
+    EXPECT_EQ(ico.size(), 7u);
+    for (const IconImage& image : ico) {
+        const std::string name = "toravell.ico at " + std::to_string(image.pixels.width);
+        all.emplace_back(name, image.pixels);
+        // Whatever draws icons without alpha masks the corners out too.
+        if (image.cornerMasked) EXPECT_TRUE(*image.cornerMasked) << name;
+    }
+    for (const auto& [name, b] : all) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(b.width, b.height);
+        const auto alpha = [&](int x, int y) { return b.rgba[(static_cast<std::size_t>(y) * b.width + x) * 4 + 3]; };
+        const int last = b.width - 1;
+        for (const auto& [x, y] : {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}}) EXPECT_EQ(alpha(x, y), 0);
+        EXPECT_EQ(alpha(b.width / 2, b.height / 2), 255);
+        EXPECT_EQ(alpha(b.width / 2, 0), 255) << "the tile's edge is see-through";
     }
 }
 
