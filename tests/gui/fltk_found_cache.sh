@@ -46,7 +46,7 @@ cmp -s "$game/Cache/k1.uxx" "$CUSTOM/DM-Alpha.ut3" || fail "DM-Alpha.ut3 did not
 
 note "emptying empties the found folder, never the one the program started in"
 click "$main" $((192 + 28)) $((menu + 272 + 24))
-box=$(expect_box "Cache Folder Emptied!")
+box=$(expect_box "Cache Folder Emptied!\012Deleted because installed: 1, moved to the trash: 3, kept: 0.")
 keys "$box" Return
 wait_no_window Toravell
 [ ! -e "$game/Cache/Cache.ini" ] || fail "the found Cache folder was not emptied"

@@ -126,7 +126,7 @@ expect_ticks TFT
 
 note "empty the Cache folder with its button"
 click "$main" $((192 + 28)) $((menu + 272 + 24))
-box=$(expect_box "Cache Folder Emptied!")
+box=$(expect_box "Cache Folder Emptied!\012Deleted because installed: 2, moved to the trash: 2, kept: 0.")
 read -r _ _ box_w box_h < <(window_box "$box")
 click "$box" $((box_w - 52)) $((box_h - 22))   # its OK button
 wait_no_window Toravell
