@@ -89,6 +89,7 @@ check both    pl     LANG=de_DE.UTF-8 LC_MESSAGES=pl_PL.UTF-8
 check both    en     LC_ALL=C LC_MESSAGES=pl_PL.UTF-8  # LC_ALL before LC_MESSAGES
 check linux   pl:de  LANG=de_DE.UTF-8 LANGUAGE=pl:de
 check linux   de     LANG=de_DE.UTF-8 LANGUAGE=fr:de  # no French: the next language
+check windows de     LANG=de_DE.UTF-8 LANGUAGE=pl     # Windows has no LANGUAGE
 check both    en     LANG=fr_FR.UTF-8               # a language without a catalogue
 check both    pt_BR  LANG=pt_BR.UTF-8               # the region's own catalogue first
 check both    pt     LANG=pt_PT.UTF-8               # then the language's
