@@ -2,6 +2,7 @@
 #include <libintl.h>
 
 #include <clocale>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -34,8 +35,9 @@ void startTranslations() {
     // The messages' category alone: numbers, letter case and sorting stay the
     // C locale's, so nothing the program reads, writes or compares changes
     // with the language. gettext ignores LANGUAGE while this category is "C",
-    // so LANG=C gives English whatever LANGUAGE says.
-    if (std::setlocale(LC_MESSAGES, "") == nullptr) return;
+    // so LANG=C gives English whatever LANGUAGE says, and there is nothing to bind.
+    const char* locale = std::setlocale(LC_MESSAGES, "");
+    if (locale == nullptr || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0) return;
     if (const std::string folder = catalogueFolder(); !folder.empty()) bindtextdomain(kDomain, folder.c_str());
     // The program's texts are UTF-8 whatever the locale's character set is.
     bind_textdomain_codeset(kDomain, "UTF-8");

@@ -83,6 +83,7 @@ check both    en
 check both    en     LANG=C
 check both    en     LANG=C.UTF-8
 check linux   en     LANG=C LANGUAGE=de          # gettext reads LANGUAGE only outside the C locale
+check linux   de     LANG=C.UTF-8 LANGUAGE=de    # C.UTF-8 is not C to glibc's gettext
 check both    de     LANG=de_DE.UTF-8
 check both    de     LC_ALL=de_DE.UTF-8 LANG=C
 check both    pl     LANG=de_DE.UTF-8 LC_MESSAGES=pl_PL.UTF-8
