@@ -121,8 +121,9 @@ std::optional<MoCatalogue> MoCatalogue::read(std::string_view bytes) {
     // lookup right for any catalogue, and the first of equal keys wins.
     auto& entries = catalogue.entries_;
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    entries.erase(std::unique(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key == b.key; }),
-                  entries.end());
+    entries.erase(
+        std::unique(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key == b.key; }),
+        entries.end());
     return catalogue;
 }
 

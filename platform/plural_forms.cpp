@@ -18,7 +18,8 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // Where `key` starts as a word of its own in `text`, followed by "=" (spaces allowed).
 std::optional<std::size_t> findAssignment(std::string_view text, std::string_view key) {
     for (std::size_t at = text.find(key); at != std::string_view::npos; at = text.find(key, at + 1)) {
-        const bool wordStart = at == 0 || !(std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_');
+        const auto before = static_cast<unsigned char>(at == 0 ? ' ' : text[at - 1]);
+        const bool wordStart = !(std::isalnum(before) || before == '_');
         if (!wordStart) continue;
         std::size_t k = at + key.size();
         while (k < text.size() && isSpace(text[k])) ++k;
@@ -193,7 +194,9 @@ std::optional<PluralForms> PluralForms::parse(std::string_view headerValue) {
     return rule;
 }
 
-std::optional<std::uint64_t> PluralForms::evaluate(std::uint64_t n) const { return evaluate(static_cast<int>(nodes_.size()) - 1, n); }
+std::optional<std::uint64_t> PluralForms::evaluate(std::uint64_t n) const {
+    return evaluate(static_cast<int>(nodes_.size()) - 1, n);
+}
 
 std::optional<std::uint64_t> PluralForms::evaluate(int index, std::uint64_t n) const {
     const Node& node = nodes_[static_cast<std::size_t>(index)];

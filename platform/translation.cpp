@@ -8,7 +8,7 @@ const char* translation_detail::withoutContext(const char* key) {
     return key;
 }
 
-std::string fillPlaceholders(std::string_view pattern, std::initializer_list<std::string_view> arguments) {
+std::string fillPlaceholders(std::string_view pattern, std::span<const std::string_view> arguments) {
     std::string text;
     text.reserve(pattern.size());
     std::size_t k = 0;
@@ -22,7 +22,7 @@ std::string fillPlaceholders(std::string_view pattern, std::initializer_list<std
         while (end < pattern.size() && end < percent + 3 && pattern[end] >= '0' && pattern[end] <= '9')
             number = number * 10 + static_cast<std::size_t>(pattern[end++] - '0');
         if (end > percent + 1 && number >= 1 && number <= arguments.size()) {
-            text.append(arguments.begin()[number - 1]);
+            text.append(arguments[number - 1]);
             k = end;
         } else {
             text += '%';

@@ -10,9 +10,10 @@
 // library only; lookups are safe from any thread.
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <cstdint>
-#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -52,7 +53,7 @@ constexpr const char* N_(const char* text) { return text; }
 // placeholder without an argument, and a % followed by anything else, stay as
 // they are; "%%" is not an escape (it is a "%" and whatever follows it), as
 // gettext's check of these placeholders ("qt-format") reads it too.
-std::string fillPlaceholders(std::string_view pattern, std::initializer_list<std::string_view> arguments);
+std::string fillPlaceholders(std::string_view pattern, std::span<const std::string_view> arguments);
 
 namespace translation_detail {
 // The English of a lookup key that may start with a context and the byte 4.
@@ -70,7 +71,9 @@ std::string argumentText(Number number) {
 // digits, as the English texts write counts.
 template <class... Arguments>
 std::string fill(std::string_view pattern, const Arguments&... arguments) {
-    return fillPlaceholders(pattern, {std::string_view(translation_detail::argumentText(arguments))...});
+    // One expression: a number's text lives until the filling is done.
+    return fillPlaceholders(pattern, std::array<std::string_view, sizeof...(Arguments)>{
+                                         std::string_view(translation_detail::argumentText(arguments))...});
 }
 
 }  // namespace toravell

@@ -22,7 +22,8 @@ std::string catalogueFolder() {
     const std::string program = programFile();
     if (program.empty()) return {};
     const std::filesystem::path folder = std::filesystem::path(program).parent_path();
-    for (const std::filesystem::path& candidate : {folder.parent_path() / "share" / "locale", folder / "share" / "locale"}) {
+    for (const std::filesystem::path& candidate :
+         {folder.parent_path() / "share" / "locale", folder / "share" / "locale"}) {
         std::error_code error;
         if (std::filesystem::is_directory(candidate, error)) return candidate.string();
     }

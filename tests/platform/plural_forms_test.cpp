@@ -106,7 +106,8 @@ TEST(PluralForms, RefuseWhatIsNotARule) {
     std::string longChain = "n";
     for (int k = 0; k < 100; ++k) longChain += " + n";
     std::string manyChoices = "n";
-    for (int k = 0; k < 100; ++k) manyChoices = "n == " + std::to_string(k) + " ? " + std::to_string(k) + " : " + manyChoices;
+    for (int k = 0; k < 100; ++k)
+        manyChoices = "n == " + std::to_string(k) + " ? " + std::to_string(k) + " : " + manyChoices;
     const std::string cases[] = {
         "",
         "nplurals=2;",

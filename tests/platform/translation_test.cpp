@@ -42,18 +42,8 @@ TEST(Placeholders, AreFilledInOnePassInAnyOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
-        std::vector<std::string_view> views(c.arguments.begin(), c.arguments.end());
-        std::string text;
-        switch (views.size()) {
-            case 0: text = fillPlaceholders(c.pattern, {}); break;
-            case 1: text = fillPlaceholders(c.pattern, {views[0]}); break;
-            case 2: text = fillPlaceholders(c.pattern, {views[0], views[1]}); break;
-            default:
-                ASSERT_EQ(views.size(), 10u);
-                text = fillPlaceholders(c.pattern, {views[0], views[1], views[2], views[3], views[4], views[5], views[6],
-                                                    views[7], views[8], views[9]});
-        }
-        EXPECT_EQ(text, c.text);
+        const std::vector<std::string_view> arguments(c.arguments.begin(), c.arguments.end());
+        EXPECT_EQ(fillPlaceholders(c.pattern, arguments), c.text);
     }
 }
 
