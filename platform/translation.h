@@ -2,7 +2,7 @@
 // by the program's own English text, byte for byte, and that English is what
 // a lookup gives when there is no catalogue for the language or the catalogue
 // does not translate the text. Messages are whole sentences with numbered
-// placeholders (%1 ... %9), so that a language can order the words its own
+// placeholders (%1, %2 ...), so that a language can order the words its own
 // way, and counts take the language's plural forms.
 //
 // Linux: glibc's gettext with the catalogues installed beside the program.

@@ -40,7 +40,7 @@ void startTranslations() {
     std::call_once(once, [] {
         const BuiltInCatalogue* chosen = catalogueFor(builtInCatalogues(), userInterfaceLocale());
         if (chosen == nullptr) return;
-        // Kept for the life of the program: lookups hand out views of it.
+        // Kept for the life of the program: any thread may be reading it.
         static std::optional<MoCatalogue> catalogue = MoCatalogue::read(chosen->bytes);
         if (catalogue) active.store(&*catalogue, std::memory_order_release);
     });
