@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "forms/application.h"
+#include "forms/design_texts.h"
 
 namespace toravell {
 
@@ -23,7 +24,7 @@ std::unique_ptr<Control> newControl(ControlKind kind) {
     throw std::logic_error("unknown control kind");
 }
 
-std::vector<std::string> splitDesignLines(const char* text) {
+std::vector<std::string> splitDesignLines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -31,18 +32,19 @@ std::vector<std::string> splitDesignLines(const char* text) {
 }
 
 // Puts the design's text, picture and kind-specific settings on a new control.
+// Captions and rich text are shown in the player's language; an edit's text is data.
 void applyDesign(Control& c, const ControlDesign& d) {
     switch (c.kind) {
-        case ControlKind::GroupBox: static_cast<GroupBox&>(c).caption = d.text; break;
-        case ControlKind::Label: static_cast<Label&>(c).caption = d.text; break;
-        case ControlKind::Button: static_cast<Button&>(c).caption = d.text; break;
+        case ControlKind::GroupBox: static_cast<GroupBox&>(c).caption = designText(d.text); break;
+        case ControlKind::Label: static_cast<Label&>(c).caption = designText(d.text); break;
+        case ControlKind::Button: static_cast<Button&>(c).caption = designText(d.text); break;
         case ControlKind::BitBtn: {
             auto& b = static_cast<BitBtn&>(c);
             b.picture = d.picture;
-            b.caption = d.text;
+            b.caption = designText(d.text);
             break;
         }
-        case ControlKind::CheckBox: static_cast<CheckBox&>(c).caption = d.text; break;
+        case ControlKind::CheckBox: static_cast<CheckBox&>(c).caption = designText(d.text); break;
         case ControlKind::Edit: {
             auto& e = static_cast<Edit&>(c);
             e.text = d.text;
@@ -54,7 +56,7 @@ void applyDesign(Control& c, const ControlDesign& d) {
         case ControlKind::CheckListBox: static_cast<CheckListBox&>(c).itemHeight = d.itemHeight; break;
         case ControlKind::RichEdit: {
             auto& r = static_cast<RichEdit&>(c);
-            r.lines = splitDesignLines(d.text);
+            r.lines = splitDesignLines(designText(d.text));
             r.readOnly = d.readOnly;
             break;
         }
@@ -65,7 +67,7 @@ void applyDesign(Control& c, const ControlDesign& d) {
 
 Form::Form(Application& app, const FormDesign& design) : app_(app) {
     name = design.name;
-    caption = design.caption;
+    caption = designText(design.caption);
     left = design.left;
     top = design.top;
     position = design.position;
@@ -86,7 +88,7 @@ Form::Form(Application& app, const FormDesign& design) : app_(app) {
         c->visible = d.visible;
         c->enabled = d.enabled;
         c->tabOrder = d.tabOrder;
-        c->hint = d.hint;
+        c->hint = designText(d.hint);
         c->font = d.font ? *d.font : design.font;
         c->onClick = bind(d.onClick);
         for (const MenuDesign& m : d.contextMenu) c->contextMenu.push_back(buildMenu(m));
@@ -99,7 +101,7 @@ Form::Form(Application& app, const FormDesign& design) : app_(app) {
 }
 
 MenuItem Form::buildMenu(const MenuDesign& design) {
-    MenuItem item{design.name, design.caption, {}, bind(design.onClick), design.shortcut};
+    MenuItem item{design.name, designText(design.caption), {}, bind(design.onClick), design.shortcut};
     for (const MenuDesign& child : design.items) item.items.push_back(buildMenu(child));
     return item;
 }

@@ -1,0 +1,79 @@
+// The texts the player sees, in the player's language. Each text is looked up
+// by the program's own English text, byte for byte, and that English is what
+// a lookup gives when there is no catalogue for the language or the catalogue
+// does not translate the text. Messages are whole sentences with numbered
+// placeholders (%1, %2 ...), so that a language can order the words its own
+// way, and counts take the language's plural forms.
+//
+// Linux: glibc's gettext with the catalogues installed beside the program.
+// Windows: the catalogues built into the program. Portable header, standard
+// library only; lookups are safe from any thread.
+#pragma once
+
+#include <array>
+#include <concepts>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace toravell {
+
+// Chooses the player's language and finds its catalogue: on Linux by LC_ALL,
+// LC_MESSAGES, LANG and LANGUAGE as gettext reads them, on Windows by the
+// user's interface language. Called once at the start of the program, before
+// other threads; until then every lookup gives the English text.
+void startTranslations();
+
+// The text in the player's language. A text marked with NC_ in a table is
+// looked up in its context.
+std::string tr(const char* text);
+
+// The text in the player's language, told apart from the same English text
+// elsewhere by a context ("menu", "tick"): for short texts that one language
+// translates differently in two places.
+std::string trc(const char* context, const char* text);
+
+// The form of a text for the count n, in the language's plural forms. The
+// English singular and plural are the ids; without a translation, the singular
+// for n == 1 and the plural otherwise. The count itself goes in with fill:
+//   fill(trn("%1 map was installed.", "%1 maps were installed.", n), n)
+std::string trn(const char* singular, const char* plural, std::uint64_t n);
+
+// Marks a text of a static table (a window's design) for the catalogues
+// without translating it: the table's user translates it when it is used.
+constexpr const char* N_(const char* text) { return text; }
+
+// The same for a text with a context: one literal, the context and the text
+// joined by the byte 4, as gettext keys them. Macro, so that it stays a literal.
+#define NC_(context, text) context "\004" text
+
+// The pattern with each %1 ... %99 replaced by the argument of that number,
+// in one pass: an argument's own text is never read for placeholders. A
+// placeholder without an argument, and a % followed by anything else, stay as
+// they are; "%%" is not an escape (it is a "%" and whatever follows it), as
+// gettext's check of these placeholders ("qt-format") reads it too.
+std::string fillPlaceholders(std::string_view pattern, std::span<const std::string_view> arguments);
+
+namespace translation_detail {
+// The English of a lookup key that may start with a context and the byte 4.
+const char* withoutContext(const char* key);
+
+inline std::string_view argumentText(std::string_view text) { return text; }
+template <std::integral Number>
+    requires(!std::same_as<Number, bool> && !std::same_as<Number, char>)
+std::string argumentText(Number number) {
+    return std::to_string(number);
+}
+}  // namespace translation_detail
+
+// fillPlaceholders with texts and whole numbers; a number is written in plain
+// digits, as the English texts write counts.
+template <class... Arguments>
+std::string fill(std::string_view pattern, const Arguments&... arguments) {
+    // One expression: a number's text lives until the filling is done.
+    return fillPlaceholders(pattern, std::array<std::string_view, sizeof...(Arguments)>{
+                                         std::string_view(translation_detail::argumentText(arguments))...});
+}
+
+}  // namespace toravell
