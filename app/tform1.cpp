@@ -1,6 +1,9 @@
 #include "app/tform1.h"
 
+#include <algorithm>
+#include <mutex>
 #include <string_view>
+#include <utility>
 #include <unordered_set>
 
 #include "catalogue/cache_folder.h"
@@ -45,6 +48,9 @@ TForm1::TForm1(Application& app)
       CheckBox2(control<CheckBox>("CheckBox2")),
       BitBtn2(control<BitBtn>("BitBtn2")),
       BitBtn53(control<BitBtn>("BitBtn53")),
+      Label31(control<Label>("Label31")),
+      ProgressBar1(control<ProgressBar>("ProgressBar1")),
+      Button3(control<Button>("Button3")),
       Configuration1(menuItem("Configuration1")),
       Options1(menuItem("Options1")),
       CacheFolder1(menuItem("CacheFolder1")),
@@ -56,6 +62,74 @@ TForm1::TForm1(Application& app)
     MarkInstalledMaps();
     ShowWhetherCacheFolderKnown();
 }
+
+namespace {
+
+// What takes input in the main window, set aside while long work goes on and
+// given back as it was, whatever the work did meanwhile.
+class InputHeld {
+public:
+    InputHeld(std::initializer_list<Control*> controls, MenuItem& menu) : menu_(menu), menuEnabled_(menu.enabled) {
+        for (Control* c : controls) {
+            held_.emplace_back(c, c->enabled);
+            c->enabled = false;
+        }
+        menu.enabled = false;
+    }
+    ~InputHeld() {
+        for (auto [c, enabled] : held_) c->enabled = enabled;
+        menu_.enabled = menuEnabled_;
+    }
+    InputHeld(const InputHeld&) = delete;
+    InputHeld& operator=(const InputHeld&) = delete;
+
+private:
+    std::vector<std::pair<Control*, bool>> held_;
+    MenuItem& menu_;
+    bool menuEnabled_;
+};
+
+}  // namespace
+
+void TForm1::runWork(const std::function<void(const WorkSteps& steps)>& work) {
+    BusyCursor busy(app());
+    cancelAsked_ = false;
+    std::mutex progressLock;
+    std::size_t done = 0, total = 0;
+    const WorkSteps steps{[&](std::size_t d, std::size_t t, std::string_view) {
+                              const std::lock_guard lock(progressLock);
+                              done = d;
+                              total = t;
+                          },
+                          [&] { return cancelAsked_.load(); }};
+    // The list and the ticks stay as they are while the work reads them.
+    const InputHeld held({&CheckListBox4, &CheckBox2, &BitBtn1, &BitBtn2, &BitBtn53}, Configuration1);
+    struct ProgressShown {
+        TForm1& form;
+        ~ProgressShown() { form.Label31.visible = form.ProgressBar1.visible = form.Button3.visible = false; }
+    } const hideAfterwards{*this};
+    const auto started = std::chrono::steady_clock::now();
+    app().runInBackground([&] { work(steps); }, [&] {
+        // Closed from the title bar: the work stops, and then the program ends.
+        if (app().terminated()) cancelAsked_ = true;
+        if (!Button3.visible && std::chrono::steady_clock::now() - started < progressDelay) return;
+        std::size_t d, t;
+        {
+            const std::lock_guard lock(progressLock);
+            d = done;
+            t = total;
+        }
+        if (!Button3.visible) {
+            Label31.visible = ProgressBar1.visible = Button3.visible = true;
+            SetFocus(Button3);
+        }
+        ProgressBar1.maximum = t;
+        ProgressBar1.position = d;
+        Label31.caption = t == 0 ? std::string() : std::to_string(std::min(d + 1, t)) + " of " + std::to_string(t);
+    });
+}
+
+void TForm1::Button3Click() { cancelAsked_ = true; }
 
 void TForm1::CheckListBox4Click() {
     CheckListBox4.enabled = false;

@@ -4,7 +4,12 @@
 
 #include "forms/application.h"
 #include "forms/form.h"
+#include <atomic>
+#include <chrono>
+#include <functional>
+
 #include "transfer/cache_emptier.h"
+#include "transfer/work.h"
 
 namespace toravell {
 
@@ -26,6 +31,9 @@ public:
     CheckBox& CheckBox2;  // empty the Cache folder after installing
     BitBtn& BitBtn2;  // close
     BitBtn& BitBtn53;  // empty the Cache folder
+    Label& Label31;              // "n of N" while long work goes on
+    ProgressBar& ProgressBar1;   // how far it got
+    Button& Button3;             // stops it: Cancel
     MenuItem& Configuration1;
     MenuItem& Options1;
     MenuItem& CacheFolder1;  // Configuration > Cache folder...
@@ -46,6 +54,12 @@ public:
     // and where to choose one.
     void ShowWhetherCacheFolderKnown();
 
+    // Runs long work (installing, emptying) on a thread of its own while the
+    // window answers: nothing but Cancel takes input meanwhile, and after
+    // `progressDelay` the progress and Cancel show. Raises what the work raised.
+    void runWork(const std::function<void(const WorkSteps& steps)>& work);
+    std::chrono::milliseconds progressDelay{500};  // short work shows no progress at all
+
     void CheckListBox4Click();
     void BitBtn1Click();
     void BitBtn2Click();
@@ -55,8 +69,11 @@ public:
     void TickAll1Click();
     void TickNone1Click();
     void TickNotInstalled1Click();
+    void Button3Click();
 
 private:
+    std::atomic<bool> cancelAsked_{false};
+
     // Ticks the maps `wanted` says and unticks the others, then runs the list's
     // click rule for the install button.
     void tickMaps(bool (*wanted)(const CheckItem&));

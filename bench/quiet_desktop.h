@@ -2,7 +2,9 @@
 // one is there to close them.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "forms/application.h"
 #include "forms/desktop.h"
@@ -17,6 +19,12 @@ public:
     void messageBox(const MessageBoxArgs& args) override { std::fprintf(stderr, "%s\n", args.text.c_str()); }
     std::optional<std::string> browseForFolder(const FolderBrowserArgs&) override { return std::nullopt; }
     void setBusy(bool) override {}
+    void serveEventsWhile(const std::function<bool()>& working, const std::function<void()>& tick) override {
+        while (working()) {
+            tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
 };
 
 }  // namespace toravell::bench

@@ -1,6 +1,8 @@
 #include "forms/application.h"
 
+#include <atomic>
 #include <exception>
+#include <thread>
 
 namespace toravell {
 
@@ -54,6 +56,29 @@ void Application::showCurrentError() const {
 
 void Application::showError(const std::string& text) const {
     desktop_.messageBox({title, errorBoxText(text), BoxIcon::Error});
+}
+
+void Application::runInBackground(const std::function<void()>& work, const std::function<void()>& tick) {
+    std::atomic<bool> done{false};
+    std::exception_ptr error;
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+    });
+    try {
+        desktop_.serveEventsWhile([&] { return !done; }, tick);
+    } catch (...) {
+        // The work must not outlive what it refers to.
+        worker.join();
+        throw;
+    }
+    worker.join();
+    tick();  // the last word of the work, before the caller goes on
+    if (error) std::rethrow_exception(error);
 }
 
 void Application::enterBusy() {

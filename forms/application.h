@@ -3,6 +3,7 @@
 // standard library.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -61,6 +62,11 @@ public:
     void showCurrentError() const;
     // The default error display: the text in an error box.
     void showError(const std::string& text) const;
+
+    // Runs `work` on a thread of its own while the windows go on serving events;
+    // `tick` runs on this thread about every 50 ms meanwhile, to copy the work's
+    // progress onto the forms. Returns when the work is done, raising what it raised.
+    void runInBackground(const std::function<void()>& work, const std::function<void()>& tick);
 
     // For BusyCursor.
     void enterBusy();

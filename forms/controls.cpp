@@ -114,6 +114,7 @@ Rect placeOnForm(const Control& control, const std::function<int(int)>& px, int 
 MenuItem* findShortcut(std::vector<MenuItem>& items, const std::string& keys) {
     if (keys.empty()) return nullptr;
     for (MenuItem& m : items) {
+        if (!m.enabled) continue;
         if (m.items.empty() && m.shortcut == keys) return &m;
         if (MenuItem* found = findShortcut(m.items, keys)) return found;
     }

@@ -30,7 +30,7 @@ struct Font {
     bool italic = false;
 };
 
-enum class ControlKind { GroupBox, Label, Edit, Button, BitBtn, CheckBox, ListBox, CheckListBox, RichEdit };
+enum class ControlKind { GroupBox, Label, Edit, Button, BitBtn, CheckBox, ListBox, CheckListBox, RichEdit, ProgressBar };
 
 // The sides of its parent a control keeps its distance to when the parent
 // grows: both of a pair stretch it, one moves it with that side.
@@ -52,6 +52,8 @@ struct MenuItem {
     // control is shown and enabled, as "Ctrl+A"; shown beside the caption.
     // Empty: none.
     std::string shortcut;
+    // A disabled item is shown greyed and chooses nothing, nor do its items.
+    bool enabled = true;
 };
 
 // The item of these menus (and their submenus) that a key chooses, or null.
@@ -122,6 +124,15 @@ public:
     // Never drawn: the button's name for screen readers and whoever cannot
     // see the picture.
     std::string caption;
+};
+
+// How far long work got: `position` of `maximum` (a bar with nothing in it
+// while the maximum is 0).
+class ProgressBar : public Control {
+public:
+    ProgressBar() : Control(ControlKind::ProgressBar) {}
+    std::uint64_t position = 0;
+    std::uint64_t maximum = 0;
 };
 
 class CheckBox : public Control {

@@ -3,6 +3,7 @@
 // Headless: includes nothing but the standard library.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -42,6 +43,12 @@ public:
     // The folder the user confirmed, or nothing when cancelled.
     virtual std::optional<std::string> browseForFolder(const FolderBrowserArgs& args) = 0;
     virtual void setBusy(bool busy) = 0;
+    // Serves the events of every window (painting, input, the title bar's close)
+    // while `working` holds, calling `tick` about every 50 ms meanwhile; copies
+    // the forms onto the windows after each tick and each handled event, as
+    // after a handler. Returns once `working` is false, never sooner: a close
+    // asked for meanwhile takes effect after.
+    virtual void serveEventsWhile(const std::function<bool()>& working, const std::function<void()>& tick) = 0;
 };
 
 // The desktop of the front end linked into the program; each front end defines it.

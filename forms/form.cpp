@@ -20,6 +20,7 @@ std::unique_ptr<Control> newControl(ControlKind kind) {
         case ControlKind::ListBox: return std::make_unique<ListBox>();
         case ControlKind::CheckListBox: return std::make_unique<CheckListBox>();
         case ControlKind::RichEdit: return std::make_unique<RichEdit>();
+        case ControlKind::ProgressBar: return std::make_unique<ProgressBar>();
     }
     throw std::logic_error("unknown control kind");
 }
@@ -60,6 +61,7 @@ void applyDesign(Control& c, const ControlDesign& d) {
             r.readOnly = d.readOnly;
             break;
         }
+        case ControlKind::ProgressBar: break;
     }
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+#include <utility>
+
 namespace toravell::testkit {
 
 void PrintTo(const Box& box, std::ostream* out) {
@@ -62,6 +66,15 @@ void ScriptedDesktop::setBusy(bool b) {
     events.push_back(b ? "busy" : "idle");
 }
 
+void ScriptedDesktop::serveEventsWhile(const std::function<bool()>& working, const std::function<void()>& tick) {
+    ++backgroundRuns;
+    while (working()) {
+        tick();
+        if (whileWorking && whileWorking()) whileWorking = nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 void User::click(Control& control) {
     ASSERT_TRUE(control.showing()) << control.name << " cannot be clicked: it is hidden";
     ASSERT_TRUE(control.enabledOnScreen()) << control.name << " cannot be clicked: it is disabled";
@@ -81,7 +94,10 @@ void User::toggle(CheckBox& box) {
     app_.handleEvent(box.onClick);
 }
 
-void User::choose(MenuItem& item) { app_.handleEvent(item.onClick); }
+void User::choose(MenuItem& item) {
+    ASSERT_TRUE(item.enabled) << item.name << " cannot be chosen: it is disabled";
+    app_.handleEvent(item.onClick);
+}
 
 void User::chooseFromContextMenu(Control& control, MenuItem& item) {
     ASSERT_TRUE(control.showing() && control.enabledOnScreen()) << control.name << " cannot be right-clicked";

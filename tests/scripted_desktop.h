@@ -54,8 +54,16 @@ public:
     void messageBox(const MessageBoxArgs& args) override;
     std::optional<std::string> browseForFolder(const FolderBrowserArgs& args) override;
     void setBusy(bool busy) override;
+    // Ticks until the work is done; after each tick `whileWorking` acts, until
+    // it says it is done.
+    void serveEventsWhile(const std::function<bool()>& working, const std::function<void()>& tick) override;
 
     bool busy = false;
+    // What the user does while long work goes on (the program answering):
+    // called after every tick until it returns true; the work then runs on.
+    std::function<bool()> whileWorking;
+    // How many times long work ran off the event loop.
+    int backgroundRuns = 0;
 };
 
 class User {

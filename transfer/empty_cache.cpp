@@ -13,10 +13,10 @@ EmptyReport TForm1::EmptyCacheFolder() {
 
 void TForm1::BitBtn53Click() {
     EmptyReport report;
-    {
-        BusyCursor busy(app());
-        report = EmptyCacheFolder();
-    }
+    runWork([&](const WorkSteps& steps) { report = emptyCacheFiles({}, steps); });
+    ListCachedMaps();
+    MarkInstalledMaps();  // what stayed is listed again, with its marks
+    if (app().terminated()) return;
     ShowMessage((report.emptied() ? std::string("Cache Folder Emptied!") : stayedText(report)) + "\n" +
                 emptyCountsText(report));
 }

@@ -26,44 +26,59 @@ std::string installedDetails(const InstallReport& report) {
     }
     return text;
 }
+// What a stopped install did: the maps it installed before it stopped, and
+// that the Cache folder was kept.
+std::string stoppedText(const InstallReport& report) {
+    const std::size_t done = report.count(MapResult::Installed) + report.count(MapResult::AlreadyInstalled);
+    std::string text = "Stopped: " + std::to_string(done) + (done == 1 ? " map was" : " maps were") +
+                       " installed before it stopped.";
+    if (const std::vector<MapOutcome> failed = report.failed(); !failed.empty())
+        text += "\n" + notInstalledText(failed, false);
+    if (report.emptying) text += "\n" + stayedText(*report.emptying) + "\n" + emptyCountsText(*report.emptying);
+    else text += "\nThe Cache folder was kept.";
+    return text;
+}
 }  // namespace
 
 void TForm1::BitBtn1Click() {
+    std::vector<CachedMap> ticked;
+    std::vector<std::size_t> rows;
+    for (std::size_t k = 0; k < CheckListBox4.count(); ++k) {
+        if (CheckListBox4.item(k).checked) {
+            ticked.push_back({std::string(CheckListBox4.item(k).text), std::string(ListBox9.item(k))});
+            rows.push_back(k);
+        }
+    }
+    // Before setup, the error says what to do (the settings file is only
+    // looked for here: the install reads it).
+    if (!ticked.empty() && !holdsFile(".", kSettingsFileName))
+        throw Error(fileOpenError(kSettingsFileName).what() + std::string(kSetUpFirst));
     InstallReport report;
-    {
-        BusyCursor busy(app());
-        std::vector<CachedMap> ticked;
-        std::vector<std::size_t> rows;
-        for (std::size_t k = 0; k < CheckListBox4.count(); ++k) {
-            if (CheckListBox4.item(k).checked) {
-                ticked.push_back({std::string(CheckListBox4.item(k).text), std::string(ListBox9.item(k))});
-                rows.push_back(k);
-            }
-        }
-        // Before setup, the error says what to do (the settings file is only
-        // looked for here: the install reads it).
-        if (!ticked.empty() && !holdsFile(".", kSettingsFileName))
-            throw Error(fileOpenError(kSettingsFileName).what() + std::string(kSetUpFirst));
-        try {
-            report = installMaps(ticked, {.emptyAfter = CheckBox2.checked});
-        } catch (const Error&) {
-            // Not the list's own error for a file without a line: what it means.
-            if (SettingsFileIsEmpty())
-                throw Error("The settings file " + std::string(kSettingsFileName) + " is empty" + kSetUpFirst);
-            throw;
-        }
-        if (report.emptying) {
-            // Emptying changed the Cache folder: the list is read anew, marks and all.
-            ListCachedMaps();
-            MarkInstalledMaps();
-        } else {
-            // What was installed is marked so.
-            for (std::size_t i = 0; i < report.outcomes.size() && i < rows.size(); ++i)
-                if (report.outcomes[i].ok()) CheckListBox4.setMarked(rows[i], true);
-        }
+    try {
+        const bool emptyAfter = CheckBox2.checked;
+        runWork([&](const WorkSteps& steps) { report = installMaps(ticked, {.emptyAfter = emptyAfter}, steps); });
+    } catch (const Error&) {
+        // Not the list's own error for a file without a line: what it means.
+        if (SettingsFileIsEmpty())
+            throw Error("The settings file " + std::string(kSettingsFileName) + " is empty" + kSetUpFirst);
+        throw;
+    }
+    if (report.emptying) {
+        // Emptying changed the Cache folder: the list is read anew, marks and all.
+        ListCachedMaps();
+        MarkInstalledMaps();
+    } else {
+        // What was installed is marked so.
+        for (std::size_t i = 0; i < report.outcomes.size() && i < rows.size(); ++i)
+            if (report.outcomes[i].ok()) CheckListBox4.setMarked(rows[i], true);
     }
     // The next Space, after the box, ticks a map rather than installing again.
     SetFocus(CheckListBox4);
+    if (app().terminated()) return;  // closed meanwhile: no one waits for a word
+    if (report.stopped) {
+        ShowMessage(stoppedText(report));
+        return;
+    }
     if (!report.allInstalled()) throw Error(notInstalledText(report.failed(), CheckBox2.checked));
     playSoundAsync("chimes.wav");
     ShowMessage("Successfully installed" + installedDetails(report));

@@ -93,6 +93,16 @@ void FltkDesktop::setBusy(bool busy) {
     Fl::flush();  // the work that follows runs without the event loop: show the cursor now
 }
 
+void FltkDesktop::serveEventsWhile(const std::function<bool()>& working, const std::function<void()>& tick) {
+    // Woken by every event, or after 50 ms at the latest, to show the progress.
+    while (working()) {
+        Fl::wait(0.05);
+        tick();
+        syncAll();
+        Fl::flush();
+    }
+}
+
 Desktop& nativeDesktop() {
     // Never destroyed: nothing of FLTK should run during the program's exit.
     static auto* desktop = new FltkDesktop;

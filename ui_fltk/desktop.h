@@ -47,6 +47,7 @@
 //  [ ] mnemonics of items inside a menu: only the bar's captions have them
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,6 +71,7 @@ public:
     void messageBox(const MessageBoxArgs& args) override;  // boxes.cpp
     std::optional<std::string> browseForFolder(const FolderBrowserArgs& args) override;  // boxes.cpp
     void setBusy(bool busy) override;
+    void serveEventsWhile(const std::function<bool()>& working, const std::function<void()>& tick) override;
 
 private:
     // Opens the display and sets the program-wide look, once.

@@ -243,6 +243,7 @@ void FormWindow::addMenuItem(MenuItem& m, std::vector<Fl_Menu_Item>& out) {
     menuLabels_.push_back(menuLabel(m.caption, kNoMnemonic));
     Fl_Menu_Item item{};
     item.text = menuLabels_.back().c_str();
+    itemPlaces_.push_back({&m, static_cast<int>(out.size()), m.items.empty() ? 0 : FL_SUBMENU});
     if (!m.items.empty()) {
         item.flags = FL_SUBMENU;
         out.push_back(item);
@@ -356,6 +357,13 @@ void FormWindow::sync() {
         window_->copy_label(caption_.c_str());
     }
     for (auto& c : controls_) c->sync();
+    for (const ItemPlace& p : itemPlaces_) {
+        const int flags = p.flags | (p.item->enabled ? 0 : FL_MENU_INACTIVE);
+        if (bar_->menu()[p.index].flags != flags) {
+            bar_->mode(p.index, flags);
+            bar_->redraw();
+        }
+    }
     if (form_.focusRevision != focusRevision_) {
         focusRevision_ = form_.focusRevision;
         for (std::size_t k = 0; k < form_.controls.size(); ++k) {

@@ -89,6 +89,14 @@ private:
     std::deque<MenuBinding> menuBindings_;
     Fl_Menu_Bar* bar_ = nullptr;  // owned by the window
     std::vector<TopMenu> topMenus_;
+    // Each item of the bar's menu with its place in FLTK's array and its flags
+    // when enabled, to grey it while the model says so.
+    struct ItemPlace {
+        const MenuItem* item;
+        int index;
+        int flags;
+    };
+    std::vector<ItemPlace> itemPlaces_;
     bool altAlone_ = false;  // Alt is down and no other key came since
     bool mnemonicsShown_ = false;
     std::string caption_;

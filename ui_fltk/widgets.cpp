@@ -1,6 +1,7 @@
 #include "ui_fltk/widgets.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Progress.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
@@ -328,6 +329,33 @@ private:
     void applyText() override { applyLabelFont(*widget_, m_.font); }
     Button& m_;
     std::string shown_{"\n"};
+};
+
+// ---- ProgressBar: how far long work got, without text of its own.
+
+class ProgressBarWidget final : public WidgetBase {
+public:
+    ProgressBarWidget(ProgressBar& m, const Placement& p, Dispatch d)
+        : WidgetBase(m, new Fl_Progress(p.left, p.top, p.width, p.height), std::move(d)), m_(m) {
+        bar().box(FL_THIN_DOWN_BOX);
+        bar().color(kFormColour);
+        bar().selection_color(FL_DARK_BLUE);
+        bar().minimum(0);
+    }
+    void sync() override {
+        syncCommon();
+        // FLTK takes floats: the fraction drawn is what counts.
+        const float maximum = m_.maximum > 0 ? static_cast<float>(m_.maximum) : 1.0f;
+        const float value = static_cast<float>(std::min(m_.position, m_.maximum));
+        if (bar().maximum() != maximum || bar().value() != value) {
+            bar().maximum(maximum);
+            bar().value(value);
+        }
+    }
+
+private:
+    Fl_Progress& bar() { return static_cast<Fl_Progress&>(*widget_); }
+    ProgressBar& m_;
 };
 
 // ---- BitBtn: the picture alone, clipped to the button, its white see-through.
@@ -706,6 +734,9 @@ std::unique_ptr<ControlWidget> createControlWidget(Control& control, const Place
             break;
         case ControlKind::RichEdit:
             made = std::make_unique<RichEditWidget>(static_cast<RichEdit&>(control), place, std::move(dispatch));
+            break;
+        case ControlKind::ProgressBar:
+            made = std::make_unique<ProgressBarWidget>(static_cast<ProgressBar&>(control), place, std::move(dispatch));
             break;
     }
     return made;

@@ -192,6 +192,27 @@ void Win32Desktop::setBusy(bool busy) {
     }
 }
 
+void Win32Desktop::serveEventsWhile(const std::function<bool()>& working, const std::function<void()>& tick) {
+    // Woken by every message, or after 50 ms at the latest, to show the progress.
+    MSG msg;
+    bool quit = false;
+    int quitCode = 0;
+    while (working()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                quit = true;  // for the loop outside, once the work is done
+                quitCode = static_cast<int>(msg.wParam);
+                continue;
+            }
+            dispatch(msg);
+        }
+        tick();
+        syncAll();
+    }
+    if (quit) PostQuitMessage(quitCode);
+}
+
 Desktop& nativeDesktop() {
     static Win32Desktop desktop;
     return desktop;

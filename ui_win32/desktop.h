@@ -55,6 +55,7 @@
 #endif
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +80,7 @@ public:
     void messageBox(const MessageBoxArgs& args) override;
     std::optional<std::string> browseForFolder(const FolderBrowserArgs& args) override;
     void setBusy(bool busy) override;
+    void serveEventsWhile(const std::function<bool()>& working, const std::function<void()>& tick) override;
 
     // Copies every realized form onto its window; runs after every handler.
     void syncAll();

@@ -182,6 +182,11 @@ void FormWindow::syncMenu() {
     bool changed = false;
     for (std::size_t k = 0; k < menuEntries_.size(); ++k) {
         MenuEntry& e = menuEntries_[k];
+        if (e.item->enabled != e.enabled) {
+            EnableMenuItem(e.menu, e.position, MF_BYPOSITION | (e.item->enabled ? MF_ENABLED : MF_GRAYED));
+            e.enabled = e.item->enabled;
+            changed = true;
+        }
         if (texts[k] == e.text || e.item->caption == "-") continue;
         std::wstring wide = wideText(texts[k]);
         MENUITEMINFOW info{};
@@ -451,6 +456,7 @@ void FormWindow::command(WPARAM wParam, LPARAM lParam) {
         case ControlKind::GroupBox:
         case ControlKind::CheckListBox:  // its clicks come through listProc
         case ControlKind::RichEdit:
+        case ControlKind::ProgressBar:
             break;
     }
 }

@@ -45,6 +45,7 @@ private:
         HMENU menu;  // the menu holding it
         UINT position;
         std::string text;  // the native text, as last set
+        bool enabled = true;  // as last set
     };
 
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

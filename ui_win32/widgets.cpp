@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <richedit.h>
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -42,6 +43,7 @@ NativeKind nativeKind(ControlKind kind) {
         case ControlKind::CheckBox: return {L"BUTTON", BS_OWNERDRAW, 0};
         case ControlKind::ListBox:
         case ControlKind::CheckListBox: return {L"LISTBOX", listStyle(), WS_EX_CLIENTEDGE};
+        case ControlKind::ProgressBar: return {PROGRESS_CLASSW, PBS_SMOOTH, 0};
         case ControlKind::RichEdit:
             // The scroll bar shows only when the text is longer than the box.
             return {richEditClass(), ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL, WS_EX_CLIENTEDGE};
@@ -49,7 +51,9 @@ NativeKind nativeKind(ControlKind kind) {
     return {L"STATIC", 0, 0};
 }
 
-bool takesFocus(ControlKind kind) { return kind != ControlKind::GroupBox && kind != ControlKind::Label; }
+bool takesFocus(ControlKind kind) {
+    return kind != ControlKind::GroupBox && kind != ControlKind::Label && kind != ControlKind::ProgressBar;
+}
 
 
 void setText(HWND hwnd, const std::string& text) { SetWindowTextW(hwnd, wideText(text).c_str()); }
@@ -171,6 +175,17 @@ void syncContent(Widget& w, bool fontChanged) {
             if (!w.synced || r.readOnly != w.readOnly) {
                 SendMessageW(w.hwnd, EM_SETREADONLY, r.readOnly ? TRUE : FALSE, 0);
                 w.readOnly = r.readOnly;
+            }
+            break;
+        }
+        case ControlKind::ProgressBar: {
+            // In thousandths: the bar's range is 32-bit, the model's counts are not.
+            const auto& p = static_cast<const ProgressBar&>(c);
+            const int now = p.maximum == 0 ? 0 : static_cast<int>(std::min(p.position, p.maximum) * 1000 / p.maximum);
+            if (!w.synced) SendMessageW(w.hwnd, PBM_SETRANGE32, 0, 1000);
+            if (now != w.progress) {
+                SendMessageW(w.hwnd, PBM_SETPOS, static_cast<WPARAM>(now), 0);
+                w.progress = now;
             }
             break;
         }

@@ -64,6 +64,7 @@ struct Widget {
     std::uint64_t tickRevision = 0;
     std::vector<std::string> lines;
     std::string picture;
+    int progress = -1;  // a progress bar's position, in thousandths, as last set
 
     // The font (narrowed or made smaller to fit) and a label's size, with what
     // they were worked out from.

@@ -149,8 +149,9 @@ TEST_F(Emptying, InstallOfOneMapPutsTheOthersInTheTrash) {
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-B.ut3", "map b"}}));
     EXPECT_FALSE(exists("a.uxx") || exists("b.uxx") || exists("c.uxx") || exists("Cache.ini"));
-    if (canSeeTrash())
+    if (canSeeTrash()) {
         EXPECT_EQ(trashed(), (Tree{{"a.uxx", "map a"}, {"c.uxx", "map c"}, {"Cache.ini", "a=DM-A\r\nb=DM-B\r\nc=CTF-C\r\n"}}));
+    }
     expectNothingLost(maps);
 }
 
@@ -208,7 +209,9 @@ TEST_F(Emptying, TheInstallOptionDeletesWhatItInstalledAndTrashesTheRest) {
     user().click(form1().BitBtn1);
     EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-A.ut3", "map a"}}));
     EXPECT_FALSE(exists("a.uxx") || exists("b.uxx") || exists("Cache.ini"));
-    if (canSeeTrash()) EXPECT_EQ(trashed(), (Tree{{"b.uxx", "map b"}, {"Cache.ini", "a=DM-A\r\nb=DM-B\r\n"}}));
+    if (canSeeTrash()) {
+        EXPECT_EQ(trashed(), (Tree{{"b.uxx", "map b"}, {"Cache.ini", "a=DM-A\r\nb=DM-B\r\n"}}));
+    }
     EXPECT_EQ(boxes(), std::vector<testkit::Box>{testkit::message(
                            "Successfully installed\nDeleted because installed: 1, moved to the trash: 2, kept: 0.")});
 }

@@ -281,7 +281,9 @@ TEST_F(Installer, LeavesAMapWithTheSameBytesAndTrashesAnotherVersionFirst) {
     install();
     EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-A.ut3", "map a"}, {"CTF-B.ut3", "map b"}}));
     EXPECT_EQ(snapshotOf(absolute("CustomMaps/DM-A.ut3")), before) << "a map with the same bytes is not written again";
-    if (!testkit::trashFolder().empty()) EXPECT_EQ(testkit::trashedFiles(), (Tree{{"CTF-B.ut3", "my own edit of b"}}));
+    if (!testkit::trashFolder().empty()) {
+        EXPECT_EQ(testkit::trashedFiles(), (Tree{{"CTF-B.ut3", "my own edit of b"}}));
+    }
     EXPECT_EQ(boxes(), Boxes{message("Successfully installed\n"
                                      "Already installed with the same bytes, so not copied again: 1.\n"
                                      "Older files of the same name, moved to the trash: 1.")});
