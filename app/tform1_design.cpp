@@ -52,15 +52,6 @@ const FormDesign kForm1Design{
          .text = "Edit28", .visible = false, .tabOrder = 4},
         {.name = "Edit29", .kind = ControlKind::Edit, .parent = "GroupBox26", .bounds = {24, 296, 121, 24},
          .text = "Edit29", .visible = false, .tabOrder = 5},
-        // Between the tick box and the buttons: the progress of long work, shown
-        // only while it goes on.
-        {.name = "Label31", .kind = ControlKind::Label, .parent = "GroupBox26", .bounds = {8, 238, 177, 14},
-         .visible = false, .anchors = kBottomWide},
-        {.name = "ProgressBar1", .kind = ControlKind::ProgressBar, .parent = "GroupBox26", .bounds = {8, 254, 177, 12},
-         .visible = false, .anchors = kBottomWide},
-        {.name = "Button3", .kind = ControlKind::Button, .parent = "GroupBox26", .bounds = {192, 238, 57, 28},
-         .text = "Cancel", .visible = false, .tabOrder = 9, .onClick = on(&TForm1::Button3Click), .cancel = true,
-         .anchors = kBottomRight},
         {.name = "BitBtn1", .kind = ControlKind::BitBtn, .parent = "GroupBox26", .bounds = {128, 272, 57, 49},
          .text = "Install", .visible = false, .tabOrder = 8, .hint = "Install the ticked maps",
          .picture = "install", .onClick = on(&TForm1::BitBtn1Click), .anchors = kBottomRight},
@@ -73,6 +64,15 @@ const FormDesign kForm1Design{
         {.name = "BitBtn53", .kind = ControlKind::BitBtn, .bounds = {192, 272, 57, 49}, .text = "Empty Cache folder",
          .tabOrder = 1, .hint = "Empties Cache folder", .picture = "empty_cache",
          .onClick = on(&TForm1::BitBtn53Click), .anchors = kBottomRight},
+        // Between the tick box and the buttons: the progress of long work, shown
+        // only while it goes on. Made last, so the other controls keep their ids.
+        {.name = "Label31", .kind = ControlKind::Label, .parent = "GroupBox26", .bounds = {8, 238, 177, 14},
+         .visible = false, .anchors = kBottomWide},
+        {.name = "ProgressBar1", .kind = ControlKind::ProgressBar, .parent = "GroupBox26", .bounds = {8, 254, 177, 12},
+         .visible = false, .anchors = kBottomWide},
+        {.name = "Button3", .kind = ControlKind::Button, .parent = "GroupBox26", .bounds = {192, 238, 57, 28},
+         .text = "Cancel", .visible = false, .tabOrder = 9, .onClick = on(&TForm1::Button3Click), .cancel = true,
+         .anchors = kBottomRight},
     }};
 
 }  // namespace toravell
