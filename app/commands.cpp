@@ -141,6 +141,33 @@ private:
     std::chrono::steady_clock::time_point last_{};
 };
 
+// The results of an install, written in blocks rather than a line at a time (a
+// write for each of thousands of maps costs more than the copy of a small one);
+// what is waiting goes out before any problem is told, so the two keep their order.
+class Results {
+public:
+    explicit Results(const Output& output) : output_(output) {}
+    ~Results() { flush(); }
+    void line(Stream stream, const std::string& text) {
+        if (stream == Stream::Err) {
+            flush();
+            printLine(output_, Stream::Err, text);
+            return;
+        }
+        waiting_ += text;
+        waiting_ += kLineEnd;
+        if (waiting_.size() >= (64 << 10)) flush();
+    }
+    void flush() {
+        if (!waiting_.empty()) output_(Stream::Out, waiting_);
+        waiting_.clear();
+    }
+
+private:
+    const Output& output_;
+    std::string waiting_;
+};
+
 }  // namespace
 
 int installCommand(const CommandLine& command, const Output& output, bool progress) {
@@ -198,40 +225,41 @@ int installCommand(const CommandLine& command, const Output& output, bool progre
     }
     line.clear();
 
+    Results results(output);
     std::size_t installed = 0, already = 0, skipped = 0;
     for (const MapOutcome& o : report.outcomes) {
         switch (o.result) {
             case MapResult::Skipped:
                 ++skipped;
-                printLine(output, Stream::Out, "Skipped " + o.mapName + ": " + withFullStop(o.reason));
+                results.line(Stream::Out, "Skipped " + o.mapName + ": " + withFullStop(o.reason));
                 break;
             case MapResult::Installed:
                 ++installed;
-                printLine(output, Stream::Out, "Installed " + o.mapName + " as " + o.destination +
+                results.line(Stream::Out, "Installed " + o.mapName + " as " + o.destination +
                                                    (o.replacedToTrash ? " (the older file of that name is in the trash)"
                                                                       : ""));
                 break;
             case MapResult::AlreadyInstalled:
                 ++already;
-                printLine(output, Stream::Out, "Already installed " + o.mapName + " as " + o.destination);
+                results.line(Stream::Out, "Already installed " + o.mapName + " as " + o.destination);
                 break;
             case MapResult::NotInstalled:
-                printLine(output, Stream::Err, "Not installed " + o.mapName + ": " + withFullStop(o.reason));
+                results.line(Stream::Err, "Not installed " + o.mapName + ": " + withFullStop(o.reason));
                 break;
         }
     }
     for (const std::string& name : missing) {
         const bool inIndex = std::any_of(unlisted.begin(), unlisted.end(),
                                          [&](const std::string& other) { return sameFileName(other, name); });
-        printLine(output, Stream::Err, "Not installed " + name +
+        results.line(Stream::Err, "Not installed " + name +
                                            (inIndex ? ": Its game type is not DM, WAR, CTF or VCTF."
                                                     : ": It is not in Cache.ini."));
     }
     const EmptyReport* emptying = report.emptying ? &*report.emptying : nullptr;
     if (emptying) {
         for (const StayedFile& f : emptying->stayed)
-            printLine(output, Stream::Err, "Stayed in the Cache folder " + f.name + ": " + withFullStop(f.reason));
-        printLine(output, Stream::Out, emptyCountsText(*emptying));
+            results.line(Stream::Err, "Stayed in the Cache folder " + f.name + ": " + withFullStop(f.reason));
+        results.line(Stream::Out, emptyCountsText(*emptying));
     }
     const bool stopped = report.stopped || (emptying && emptying->stopped);
     const std::size_t asked = chosen.size() - skipped + missing.size();
@@ -245,7 +273,8 @@ int installCommand(const CommandLine& command, const Output& output, bool progre
                    : emptying->emptied() ? " The Cache folder was emptied."
                    : emptying->stopped   ? " The Cache folder was not emptied: it was stopped."
                                          : " The Cache folder was not emptied: some files stayed in it.";
-    printLine(output, Stream::Out, summary);
+    results.line(Stream::Out, summary);
+    results.flush();
     if (stopped) {
         printLine(output, Stream::Err, report.stopped ? "Stopped by an interrupt: the maps after these were not installed."
                                                       : "Stopped by an interrupt while emptying the Cache folder.");

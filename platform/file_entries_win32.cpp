@@ -121,9 +121,12 @@ bool changedJustNow(const FileState& state) {
     return current - changed < 20000000;
 }
 
-std::optional<FileSnapshot> snapshotOf(const std::string& name) {
-    if (entryKind(name) != EntryKind::File) return std::nullopt;
-    Handle file(openToLookAt(name));
+std::optional<FileSnapshot> snapshotOf(const std::string& name, bool followLinks) {
+    if (!followLinks && entryKind(name) != EntryKind::File) return std::nullopt;
+    Handle file(followLinks ? CreateFileW(longPath(name).c_str(), FILE_READ_ATTRIBUTES,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)
+                            : openToLookAt(name));
     BY_HANDLE_FILE_INFORMATION info{};
     if (!file.valid() || GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.get(), &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))

@@ -60,7 +60,12 @@ std::optional<std::uint64_t> takeNumber(std::string_view& text) {
 
 bool firstVisit(const std::string& folder) {
     static std::mutex mutex;
-    static std::set<std::string> visited;
+    static std::set<std::string> asked, visited;
+    {
+        // Asked again under the same name: the answer costs no look at the disk.
+        std::lock_guard lock(mutex);
+        if (!asked.insert(folder).second) return false;
+    }
     const std::string absolute = absoluteFolder(folder);
     std::lock_guard lock(mutex);
     return visited.insert(absolute.empty() ? folder : absolute).second;

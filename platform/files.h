@@ -97,8 +97,9 @@ struct FileSnapshot {
     bool operator==(const FileSnapshot&) const = default;
 };
 
-// The snapshot of a regular file (links not followed); nothing for anything else.
-std::optional<FileSnapshot> snapshotOf(const std::string& name);
+// The snapshot of a regular file (links not followed, unless asked); nothing
+// for anything else.
+std::optional<FileSnapshot> snapshotOf(const std::string& name, bool followLinks = false);
 
 // Whether the file changed so recently that a further write within the same
 // tick of the file system's clock would not show in its state: then only its
@@ -132,7 +133,7 @@ public:
     std::vector<Status> flush();
     // Renames copy k, flushed, over its destination.
     Status place(std::size_t k);
-    // The placed copy k as it stands at its destination.
+    // The placed copy k as it stands at its destination now.
     std::optional<FileSnapshot> placedSnapshot(std::size_t k) const;
     // Puts the folder entries of the copies placed so far on the disk.
     Status finish();

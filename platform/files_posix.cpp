@@ -35,7 +35,15 @@ const char kFolderSeparator = '/';
 // build may write into one folder, and neither must take the other's for a leftover.
 const std::string_view kTemporaryTag = "";
 
-std::uint64_t thisProcessId() { return static_cast<std::uint64_t>(::getpid()); }
+std::uint64_t thisProcessId() {
+    // Asked for every temporary file: once is enough, but a forked child asks anew.
+    static std::atomic<pid_t> known{0};
+    static const bool registered = ::pthread_atfork(nullptr, nullptr, [] { known = 0; }) == 0;
+    (void)registered;
+    pid_t pid = known;
+    if (pid == 0) known = pid = ::getpid();
+    return static_cast<std::uint64_t>(pid);
+}
 
 namespace {
 
@@ -83,11 +91,10 @@ std::vector<std::string> folderEntries(const char* folder) {
     return names;
 }
 
-// The entry of the working folder that a bare name refers to, as on Windows: the
-// name itself when it exists, otherwise one that differs only in letter case.
-std::string existingName(const std::string& name) {
-    struct stat st {};
-    if (name.find('/') != std::string::npos || ::lstat(name.c_str(), &st) == 0) return name;
+// The entry of the working folder that differs only in letter case from a bare
+// name that does not exist, as Windows would find it; the name itself otherwise.
+std::string caseVariant(const std::string& name) {
+    if (name.find('/') != std::string::npos) return name;
     for (const std::string& entry : folderEntries("."))
         if (sameNameIgnoringCase(entry, name)) return entry;
     return name;
@@ -95,27 +102,36 @@ std::string existingName(const std::string& name) {
 
 bool isReadOnly(const struct stat& st) { return !S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0; }
 
-// Opens a file for reading; a folder does not count as one. Without blocking, so
-// that a pipe cannot hang the program.
-int openForReading(const std::string& name, int flags = 0) {
-    Fd fd(::open(existingName(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags));
-    if (!fd.valid()) return -1;
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return -1;
-    if (S_ISDIR(st.st_mode)) {
+// Opens a file for reading, found without regard to letter case; a folder does
+// not count as one. Without blocking, so that a pipe cannot hang the program.
+// `seen` receives what the file is.
+int openForReading(const std::string& name, int flags, struct stat& seen) {
+    const int how = O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags;
+    int opened = ::open(name.c_str(), how);
+    if (opened < 0 && errno == ENOENT) {
+        const std::string variant = caseVariant(name);
+        if (variant != name) opened = ::open(variant.c_str(), how);
+        else errno = ENOENT;
+    }
+    Fd fd(opened);
+    if (!fd.valid() || ::fstat(fd.get(), &seen) != 0) return -1;
+    if (S_ISDIR(seen.st_mode)) {
         errno = EISDIR;
         return -1;
     }
     return fd.release();
 }
 
+int openForReading(const std::string& name, int flags = 0) {
+    struct stat seen {};
+    return openForReading(name, flags, seen);
+}
+
 // Opens a regular file for reading: a device or a pipe has no content to take.
-int openRegularFile(const std::string& name, int flags = 0) {
-    Fd fd(openForReading(name, flags));
+int openRegularFile(const std::string& name, struct stat& seen) {
+    Fd fd(openForReading(name, 0, seen));
     if (!fd.valid()) return -1;
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return -1;
-    if (!S_ISREG(st.st_mode)) {
+    if (!S_ISREG(seen.st_mode)) {
         errno = EINVAL;
         return -1;
     }
@@ -208,12 +224,15 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-bool copyContent(int from, int to) {
+// Copies the file from its start; `size`, when known, saves asking for more at
+// its end (a file that grows meanwhile shows in its state afterwards).
+bool copyContent(int from, int to, off_t size = -1) {
 #if defined(__linux__) && defined(SYS_copy_file_range)
     // In-kernel copy: no trip through user space, as cp does it.
-    for (;;) {
+    for (off_t copied = 0;;) {
         ssize_t n = ::syscall(SYS_copy_file_range, from, nullptr, to, nullptr, std::size_t{1} << 30, 0u);
         if (n == 0) return true;
+        if (n > 0 && (copied += n) == size) return true;
         if (n > 0) continue;
         if (errno == EINTR) continue;
         if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return false;
@@ -342,10 +361,9 @@ bool readFile(const std::string& name, ShareMode, const std::function<void()>& r
             std::this_thread::sleep_for(std::chrono::milliseconds(2 << attempt));
         }
         waited = false;
-        Fd fd(openRegularFile(name));
-        if (!fd.valid()) return false;
         struct stat before {};
-        if (::fstat(fd.get(), &before) != 0) return false;
+        Fd fd(openRegularFile(name, before));
+        if (!fd.valid()) return false;
         // Pieces of at most 64 KiB: each new page of a larger buffer costs a page
         // fault, which is what a short run spends most of its time on.
         const auto size = static_cast<std::size_t>(std::clamp<off_t>(before.st_size + 1, 4096, 64 << 10));
@@ -420,7 +438,6 @@ struct CopyBatch::Copy {
     std::string temporary;
     std::string destination;
     Stage stage = Stage::Written;
-    std::optional<FileSnapshot> placed;
 };
 
 CopyBatch::CopyBatch() = default;
@@ -429,16 +446,17 @@ std::size_t CopyBatch::size() const { return copies_.size(); }
 
 Status CopyBatch::add(const std::string& source, const std::string& destination, FileSnapshot* copied) {
     // A link in the Cache folder could lead anywhere: it is no cache file.
-    Fd in(openForReading(source, O_NOFOLLOW));
-    if (!in.valid() && errno == ELOOP) return Status::failure("Its cache file is not a regular file.");
     struct stat st {};
-    if (!in.valid() || ::fstat(in.get(), &st) != 0) return lastError();
+    Fd in(openForReading(source, O_NOFOLLOW, st));
+    if (!in.valid() && errno == ELOOP) return Status::failure("Its cache file is not a regular file.");
+    if (!in.valid()) return lastError();
     if (!S_ISREG(st.st_mode)) return Status::failure("Its cache file is not a regular file.");
     struct stat old {};
-    const bool replacesFile = ::lstat(destination.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool exists = ::lstat(destination.c_str(), &old) == 0;
+    const bool replacesFile = exists && S_ISREG(old.st_mode);
     // Windows refuses to replace a read-only file; so do we.
     if (replacesFile && isReadOnly(old)) return errorOf(EACCES);
-    if (::lstat(destination.c_str(), &old) == 0 && S_ISDIR(old.st_mode)) return errorOf(EISDIR);
+    if (exists && S_ISDIR(old.st_mode)) return errorOf(EISDIR);
     const std::string folder = folderOf(destination);
     removeStaleTemporaries(folder);
     Temporary temporary = createTemporary(folder);
@@ -446,15 +464,11 @@ Status CopyBatch::add(const std::string& source, const std::string& destination,
     if (!out.valid()) return lastError();
     // The game may be writing the file: a copy of a file that changed meanwhile
     // is of no one state of it, and must never count as the map.
-    bool copiedWhole = (!replacesFile || ::fchmod(out.get(), old.st_mode & 07777) == 0) && copyContent(in.get(), out.get());
+    bool copiedWhole = (!replacesFile || ::fchmod(out.get(), old.st_mode & 07777) == 0) &&
+                       copyContent(in.get(), out.get(), st.st_size);
     int savedErrno = errno;
     struct stat after {};
     const bool changed = copiedWhole && (::fstat(in.get(), &after) != 0 || !sameState(st, after));
-#if defined(__linux__)
-    // The disk starts writing now, while later maps are copied: the one flush of
-    // the batch then waits for little.
-    if (copiedWhole && !changed) ::sync_file_range(out.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
     if (copiedWhole && !changed && !out.close()) {
         copiedWhole = false;
         savedErrno = errno;
@@ -525,11 +539,14 @@ Status CopyBatch::place(std::size_t k) {
         return failed;
     }
     copy.stage = Copy::Stage::Placed;
-    copy.placed = snapshotOf(copy.destination);
     return Status::success();
 }
 
-std::optional<FileSnapshot> CopyBatch::placedSnapshot(std::size_t k) const { return copies_.at(k).placed; }
+std::optional<FileSnapshot> CopyBatch::placedSnapshot(std::size_t k) const {
+    const Copy& copy = copies_.at(k);
+    if (copy.stage != Copy::Stage::Placed) return std::nullopt;
+    return snapshotOf(copy.destination);
+}
 
 Status CopyBatch::finish() {
     std::vector<std::string> folders;
@@ -618,9 +635,10 @@ bool changedJustNow(const FileState& state) {
     return nanoseconds(now) - state.changeTime < 2000000000;
 }
 
-std::optional<FileSnapshot> snapshotOf(const std::string& name) {
+std::optional<FileSnapshot> snapshotOf(const std::string& name, bool followLinks) {
     struct stat st {};
-    if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if ((followLinks ? ::stat(name.c_str(), &st) : ::lstat(name.c_str(), &st)) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
     return snapshotFrom(st);
 }
 

@@ -214,7 +214,6 @@ struct CopyBatch::Copy {
     std::string temporary;
     std::string destination;
     Stage stage = Stage::Written;
-    std::optional<FileSnapshot> placed;
 };
 
 CopyBatch::CopyBatch() = default;
@@ -284,11 +283,14 @@ Status CopyBatch::place(std::size_t k) {
     }
     const Status moved = moveOver(copy.temporary, copy.destination);
     copy.stage = moved.ok ? Copy::Stage::Placed : Copy::Stage::Failed;
-    if (moved.ok) copy.placed = snapshotOf(copy.destination);
     return moved;
 }
 
-std::optional<FileSnapshot> CopyBatch::placedSnapshot(std::size_t k) const { return copies_.at(k).placed; }
+std::optional<FileSnapshot> CopyBatch::placedSnapshot(std::size_t k) const {
+    const Copy& copy = copies_.at(k);
+    if (copy.stage != Copy::Stage::Placed) return std::nullopt;
+    return snapshotOf(copy.destination);
+}
 
 Status CopyBatch::finish() {
     // The renames were written through already; the folders once more, where the

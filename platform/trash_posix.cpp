@@ -1,8 +1,7 @@
-// The freedesktop.org Trash. GIO's own trash is used where the library is
-// there, loaded at the first file trashed like the sound library: a run that
-// trashes nothing never pays for it, and a system without it still has a trash,
-// written out here as the freedesktop.org Trash standard lays it out.
-#include <dlfcn.h>
+// The freedesktop.org Trash, written out here as its standard lays it out: the
+// home trash, or the top-directory trash of the file's mount. (GIO's
+// g_file_trash does the same with some twenty calls to the system for each
+// file; an install that replaces thousands of maps trashes thousands of files.)
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -15,7 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "platform/trash.h"
@@ -25,38 +27,6 @@ namespace toravell {
 namespace {
 
 Status errorOf(int code) { return Status::failure(std::strerror(code)); }
-
-// GIO's few functions we call, declared here by their documented signatures.
-struct GioError {
-    std::uint32_t domain;
-    int code;
-    char* message;
-};
-
-struct Gio {
-    void* (*fileForPath)(const char*) = nullptr;
-    int (*trash)(void*, void*, GioError**) = nullptr;
-    void (*unref)(void*) = nullptr;
-    void (*freeError)(GioError*) = nullptr;
-
-    bool load() {
-        void* library = dlopen("libgio-2.0.so.0", RTLD_LAZY | RTLD_LOCAL);
-        if (library == nullptr) return false;
-        fileForPath = reinterpret_cast<decltype(fileForPath)>(dlsym(library, "g_file_new_for_path"));
-        trash = reinterpret_cast<decltype(trash)>(dlsym(library, "g_file_trash"));
-        unref = reinterpret_cast<decltype(unref)>(dlsym(library, "g_object_unref"));
-        freeError = reinterpret_cast<decltype(freeError)>(dlsym(library, "g_error_free"));
-        return fileForPath != nullptr && trash != nullptr && unref != nullptr && freeError != nullptr;
-    }
-};
-
-const Gio* gio() {
-    static const Gio* loaded = [] {
-        static Gio g;
-        return g.load() ? &g : nullptr;
-    }();
-    return loaded;
-}
 
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -73,10 +43,47 @@ std::string baseName(const std::string& path) {
 // The file's absolute path, its own name not resolved: a link is trashed itself.
 std::string absolutePath(const std::string& name) {
     char resolved[PATH_MAX];
-    if (::realpath(folderOf(name).c_str(), resolved) == nullptr) return {};
-    const std::string folder = resolved;
-    return (folder == "/" ? "" : folder) + "/" + baseName(name);
+    const std::string folder = folderOf(name);
+    // A bare name (the emptying of the working folder) needs only the working
+    // folder; an absolute folder (the custom maps folder) is resolved once.
+    static std::mutex mutex;
+    static std::map<std::string, std::string> resolvedFolders;
+    std::string absolute;
+    if (folder == ".") {
+        if (::getcwd(resolved, sizeof resolved) == nullptr) return {};
+        absolute = resolved;
+    } else {
+        const std::lock_guard lock(mutex);
+        auto known = folder.front() == '/' ? resolvedFolders.find(folder) : resolvedFolders.end();
+        if (known == resolvedFolders.end()) {
+            if (::realpath(folder.c_str(), resolved) == nullptr) return {};
+            known = folder.front() == '/' ? resolvedFolders.emplace(folder, resolved).first
+                                          : resolvedFolders.end();
+            absolute = resolved;
+        } else {
+            absolute = known->second;
+        }
+    }
+    return (absolute == "/" ? "" : absolute) + "/" + baseName(name);
 }
+
+bool makeFolders(const std::string& path);
+
+// The file system of the home trash's folder, made when missing; looked at once.
+std::optional<dev_t> dataHomeDevice(const std::string& dataHome) {
+    static std::mutex mutex;
+    static std::map<std::string, dev_t> known;
+    const std::lock_guard lock(mutex);
+    if (const auto found = known.find(dataHome); found != known.end()) return found->second;
+    struct stat home {};
+    if (!makeFolders(dataHome) || ::stat(dataHome.c_str(), &home) != 0) return std::nullopt;
+    return known.emplace(dataHome, home.st_dev).first->second;
+}
+
+// The trash folders found ready in this run, checked once rather than for
+// every file (and checked again should one go meanwhile).
+std::mutex readyMutex;
+std::set<std::string> readyTrashes;
 
 // A folder of the trash that is ours: made when missing (only we may enter
 // it), never a link, owned by us.
@@ -133,9 +140,16 @@ bool writeAll(int fd, const std::string& text) {
 
 // Moves the file into the trash folder `trash`; `recorded` is the path its
 // info file names (absolute, or relative to a top directory).
-Status moveInto(const std::string& trash, const std::string& path, const std::string& recorded) {
-    if (!ownFolder(trash) || !ownFolder(trash + "/files") || !ownFolder(trash + "/info"))
-        return Status::failure("The trash folder " + trash + " cannot be used.");
+Status moveInto(const std::string& trash, const std::string& path, const std::string& recorded, bool checked = false) {
+    {
+        const std::lock_guard lock(readyMutex);
+        if (checked || readyTrashes.count(trash) == 0) {
+            if (!ownFolder(trash) || !ownFolder(trash + "/files") || !ownFolder(trash + "/info"))
+                return Status::failure("The trash folder " + trash + " cannot be used.");
+            readyTrashes.insert(trash);
+            checked = true;
+        }
+    }
     const std::string base = baseName(path);
     for (int n = 1; n < 10000; ++n) {
         const std::string name = n == 1 ? base : base + "." + std::to_string(n);
@@ -144,6 +158,7 @@ Status moveInto(const std::string& trash, const std::string& path, const std::st
         // The info file, made first and exclusively, reserves the name.
         const int fd = ::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0 && errno == ENOENT && !checked) return moveInto(trash, path, recorded, true);  // gone meanwhile
         if (fd < 0) return errorOf(errno);
         struct stat st {};
         if (::lstat(target.c_str(), &st) == 0) {  // left by something else
@@ -153,7 +168,9 @@ Status moveInto(const std::string& trash, const std::string& path, const std::st
         }
         const std::string text =
             "[Trash Info]\nPath=" + escapedPath(recorded) + "\nDeletionDate=" + deletionDate() + "\n";
-        const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+        // Not flushed: a crash leaves at worst a file in the trash with an
+        // empty info file, or an info file with no file; never a file lost.
+        const bool written = writeAll(fd, text);
         const int writeError = errno;
         ::close(fd);
         if (written && ::rename(path.c_str(), target.c_str()) == 0) return Status::success();
@@ -174,9 +191,8 @@ Status moveToFreedesktopTrash(const std::string& name, const std::string& dataHo
 
     // The home trash, when the file is on its file system: a rename never
     // crosses file systems, and a copy is not what trashing means.
-    if (!dataHome.empty() && dataHome.front() == '/' && makeFolders(dataHome)) {
-        struct stat home {};
-        if (::stat(dataHome.c_str(), &home) == 0 && home.st_dev == file.st_dev)
+    if (!dataHome.empty() && dataHome.front() == '/') {
+        if (const std::optional<dev_t> home = dataHomeDevice(dataHome); home && *home == file.st_dev)
             return moveInto(dataHome + "/Trash", path, path);
     }
 
@@ -204,20 +220,6 @@ Status moveToSystemTrash(const std::string& name) {
     struct stat st {};
     if (::lstat(name.c_str(), &st) != 0) return errorOf(errno);
     if (!S_ISREG(st.st_mode)) return Status::failure("Only a file goes to the trash.");
-    if (const Gio* g = gio()) {
-        // GIO keeps no lock of its own around its caches: one trashing at a time.
-        static std::mutex mutex;
-        std::lock_guard lock(mutex);
-        const std::string path = absolutePath(name);
-        void* file = g->fileForPath(path.c_str());
-        GioError* error = nullptr;
-        const bool trashed = file != nullptr && g->trash(file, nullptr, &error) != 0;
-        if (file != nullptr) g->unref(file);
-        if (trashed) return Status::success();
-        std::string why = error != nullptr && error->message != nullptr ? error->message : "No trash takes it.";
-        if (error != nullptr) g->freeError(error);
-        return Status::failure(why);
-    }
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     std::string folder = dataHome != nullptr && dataHome[0] == '/' ? dataHome

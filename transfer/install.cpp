@@ -49,7 +49,7 @@ std::string baseName(const std::string& path) { return path.substr(path.find_las
 // Copies go to the disk a batch at a time: one wait for the disk for many maps,
 // while a stop waits for at most one batch to reach the disk, and a kill loses
 // at most one batch of copying.
-constexpr std::size_t kBatchMaps = 512;
+constexpr std::size_t kBatchMaps = 4096;
 constexpr std::int64_t kBatchBytes = std::int64_t{64} << 20;
 constexpr auto kBatchTime = std::chrono::milliseconds(250);
 
@@ -93,11 +93,22 @@ private:
         report_.outcomes.push_back({map.mapName, std::move(destination), result, std::move(reason)});
     }
 
-    void installOne(const CachedMap& map) {
-        // Read anew for every map: the file is the only keeper of the setting.
-        const std::string folder = ReadCustomMapsFolder();
-        if (!isAbsolutePath(folder))
+    // The custom maps folder as the settings file says it now: the file is the
+    // only keeper of the setting, read again whenever it changed.
+    const std::string& customMapsFolder() {
+        const std::optional<FileSnapshot> now = snapshotOf(kSettingsFileName, true);
+        if (!folderRead_ || !now || now != settingsSeen_) {
+            folder_ = ReadCustomMapsFolder();
+            settingsSeen_ = now;
+            folderRead_ = true;
+        }
+        if (!isAbsolutePath(folder_))
             throw Error("No custom maps folder is set. Choose one in Configuration > Options.");
+        return folder_;
+    }
+
+    void installOne(const CachedMap& map) {
+        const std::string folder = customMapsFolder();
         if (const std::optional<std::string> problem = fileNameProblem(map.key))
             return outcome(map, "", MapResult::NotInstalled, "Its key in Cache.ini " + *problem + ".");
         if (const std::optional<std::string> problem = fileNameProblem(map.mapName))
@@ -108,8 +119,6 @@ private:
             madeFolder_ = folder;
         }
         std::string destination = folder + kFolderSeparator + map.mapName + ".ut3";
-        if (options_.skipMissing && !cacheFileExists(map.key))
-            return outcome(map, destination, MapResult::Skipped, "Its cache file is gone.");
 
         // A later map whose destination is one this install took (the same name as
         // the system compares names, or the same file under another name) would
@@ -126,8 +135,11 @@ private:
             return outcome(map, std::move(destination), MapResult::AlreadyInstalled);
         }
         FileSnapshot copied;
-        if (const Status added = batch_->add(source, destination, &copied); !added.ok)
+        if (const Status added = batch_->add(source, destination, &copied); !added.ok) {
+            if (options_.skipMissing && !cacheFileExists(map.key))
+                return outcome(map, std::move(destination), MapResult::Skipped, "Its cache file is gone.");
             return outcome(map, std::move(destination), MapResult::NotInstalled, added.reason);
+        }
         if (pending_.empty()) batchStart_ = std::chrono::steady_clock::now();
         pending_.push_back({report_.outcomes.size(), batch_->size() - 1, map.key, copied, existing.has_value()});
         batchBytes_ += copied.state.size;
@@ -161,8 +173,10 @@ private:
                 continue;
             }
             placed.push_back(report_.copies.size());
-            report_.copies.push_back({p.key, o.mapName, p.cacheFile, o.destination,
-                                      batch_->placedSnapshot(p.copy).value_or(FileSnapshot{}), false});
+            // What emptying relies on, looked at only when it follows.
+            const FileSnapshot installed =
+                options_.emptyAfter ? batch_->placedSnapshot(p.copy).value_or(FileSnapshot{}) : FileSnapshot{};
+            report_.copies.push_back({p.key, o.mapName, p.cacheFile, o.destination, installed, false});
         }
         // A map counts as on the disk only with its folder entry.
         const bool durable = batch_->finish().ok;
@@ -189,6 +203,9 @@ private:
     std::int64_t batchBytes_ = 0;
     std::chrono::steady_clock::time_point batchStart_;
     std::string madeFolder_;
+    std::string folder_;
+    bool folderRead_ = false;
+    std::optional<FileSnapshot> settingsSeen_;
     std::unordered_set<std::string> takenNames_;
     std::set<std::pair<std::uint64_t, std::uint64_t>> takenFiles_;
 };
