@@ -110,9 +110,10 @@ TEST_F(Durability, PutsEveryCopyOnTheDiskBeforeItTakesItsName) {
     // A replacing map and a new one alike: a crash must never leave an empty
     // DM-A.ut3 where a good one was, nor an empty DM-B.ut3 that looks installed.
     // One flush of the file system for both, then the renames, then the folder.
+    // The older DM-A goes to the trash (a rename out of the folder) first.
     std::vector<std::string> renames;
     for (const std::string& entry : seen)
-        if (entry.rfind("rename ", 0) == 0) renames.push_back(entry);
+        if (entry.rfind("rename " + maps + "/toravell-", 0) == 0) renames.push_back(entry);
     ASSERT_EQ(renames.size(), 2u) << ::testing::PrintToString(seen);
     EXPECT_NE(renames[0].find(" " + maps + "/DM-A.ut3"), std::string::npos);
     EXPECT_NE(renames[1].find(" " + maps + "/DM-B.ut3"), std::string::npos);
@@ -125,6 +126,10 @@ TEST_F(Durability, PutsEveryCopyOnTheDiskBeforeItTakesItsName) {
     EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const std::string& e) { return e.rfind("syncfs ", 0) == 0; }), 1)
         << ::testing::PrintToString(seen);
     EXPECT_EQ(read("CustomMaps/DM-A.ut3"), "map a");
+    const auto trashed = std::find_if(seen.begin(), seen.end(), [&](const std::string& e) {
+        return e.rfind("rename " + maps + "/DM-A.ut3 ", 0) == 0;
+    });
+    EXPECT_LT(trashed - seen.begin(), at(renames[0])) << ::testing::PrintToString(seen);
 }
 
 }  // namespace

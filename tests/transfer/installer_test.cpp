@@ -68,13 +68,27 @@ TEST_F(Installer, CopiesEachTickedMapUnderItsOwnName) {
     EXPECT_EQ(program().desktop.events, (Strings{"busy", "idle", "box Successfully installed"}));
 }
 
-TEST_F(Installer, ReadsTheSettingsFileAnewForEveryTickedMap) {
+TEST_F(Installer, TakesTheCustomMapsFolderAsTheSettingsFileSaysItBeforeEachMap) {
+    // Saved anew while the install goes on (another Toravell, the player): the
+    // maps after that go where it says now.
+    makeFolder("Other Maps");
+    const WorkSteps work{[&](std::size_t done, std::size_t, std::string_view) {
+                             if (done == 1) write("quillane.zq", absolute("Other Maps") + "\r\n");
+                         },
+                         nullptr};
+    const InstallReport report = installMaps({{"DM-A", "a"}, {"CTF-B", "b"}, {"WAR-C", "c"}}, {}, work);
+    EXPECT_TRUE(report.allInstalled());
+    EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-A.ut3", "map a"}}));
+    EXPECT_EQ(tree("Other Maps"), (Tree{{"CTF-B.ut3", "map b"}, {"WAR-C.ut3", "map c"}}));
+}
+
+TEST_F(Installer, ReadsTheSettingsFileOnceWhileItStaysAsItIs) {
     start();
     tick({0, 1, 2});
     testkit::FileOpenCounter settingsOpens(absolute("quillane.zq"));
     install();
     if (!settingsOpens.count()) GTEST_SKIP() << "this system cannot count file openings";
-    EXPECT_EQ(settingsOpens.count(), 3);
+    EXPECT_EQ(settingsOpens.count(), 1);
 }
 
 TEST_F(Installer, ReplacesAnInstalledMap) {
