@@ -27,14 +27,16 @@ ManifestDPIAware true
 
 ; The key of the PATH this install changes: the user's, or the machine's.
 Var EnvironmentKey
-; The PATH: read as it is (REG_EXPAND_SZ, its %...% references unexpanded),
-; changed by one entry and written back with that type, then every window told.
+; The PATH: read as it is (its %...% references unexpanded), changed by one
+; entry and written back with the type it had (REG_EXPAND_SZ for a new one),
+; then every window told.
 ; A value longer than this program's strings cannot be read whole: it is left
 ; as it is, never cut.
 Var PathValue
 Var PathEntry    ; the folder to add or take away
 Var EntryStart   ; where FindPathEntry found it, -1 for nowhere
 Var EntryLength
+Var PathType     ; 1 REG_SZ, 2 REG_EXPAND_SZ, 0 no value
 
 Name "Toravell ${VERSION}"
 OutFile "${OUTFILE}"
@@ -136,6 +138,31 @@ SectionEnd
 
 
 !macro PATH_FUNCTIONS un
+; The type of the PATH value: the instructions that read one do not tell.
+Function ${un}ReadPathType
+  ${If} $EnvironmentKey == "${MACHINE_ENVIRONMENT_KEY}"
+    StrCpy $R0 -2147483646  ; HKEY_LOCAL_MACHINE, as the 64-bit handle it is
+  ${Else}
+    StrCpy $R0 -2147483647  ; HKEY_CURRENT_USER
+  ${EndIf}
+  StrCpy $PathType 0
+  ; RRF_RT_ANY | RRF_NOEXPAND: any type, no data.
+  System::Call 'advapi32::RegGetValueW(p R0, w "$EnvironmentKey", w "Path", i 0x1000ffff, *i .R1, p 0, p 0) i .R2'
+  ${If} $R2 == 0
+    StrCpy $PathType $R1
+  ${EndIf}
+FunctionEnd
+
+; Writes $PathValue back with the type the value had.
+Function ${un}WritePath
+  ${If} $PathType == 1
+    WriteRegStr SHCTX $EnvironmentKey "Path" $PathValue
+  ${Else}
+    WriteRegExpandStr SHCTX $EnvironmentKey "Path" $PathValue
+  ${EndIf}
+  SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
+FunctionEnd
+
 ; Finds $PathEntry in $PathValue as one whole entry between semicolons,
 ; without regard to case or a closing backslash.
 Function ${un}FindPathEntry
@@ -174,6 +201,11 @@ Function ${un}RemovePathEntry
   ${If} ${Errors}
     Return  ; none, or too long to have been changed by us
   ${EndIf}
+  Call ${un}ReadPathType
+  ${If} $PathType != 1
+  ${AndIf} $PathType != 2
+    Return
+  ${EndIf}
   Call ${un}FindPathEntry
   ${If} $EntryStart < 0
     Return
@@ -196,10 +228,10 @@ Function ${un}RemovePathEntry
   StrCpy $PathValue "$R0$R3"
   ${If} $PathValue == ""
     DeleteRegValue SHCTX $EnvironmentKey "Path"
+    SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
   ${Else}
-    WriteRegExpandStr SHCTX $EnvironmentKey "Path" $PathValue
+    Call ${un}WritePath
   ${EndIf}
-  SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
 FunctionEnd
 !macroend
 !insertmacro PATH_FUNCTIONS ""
@@ -228,6 +260,11 @@ Function AddPathEntry
     ${Loop}
     StrCpy $PathValue ""
   ${EndIf}
+  Call ReadPathType
+  ${If} $PathType == 0
+  ${AndIf} $PathValue != ""
+    Return  ; read, yet of no type: nothing to trust
+  ${EndIf}
   Call FindPathEntry
   ${If} $EntryStart >= 0
     ; There already (a reinstall), by us or by hand: noted only when ours.
@@ -251,9 +288,8 @@ Function AddPathEntry
   ${Else}
     StrCpy $PathValue "$PathValue;$PathEntry"
   ${EndIf}
-  WriteRegExpandStr SHCTX $EnvironmentKey "Path" $PathValue
+  Call WritePath
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "PathEntry" $PathEntry
-  SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
 FunctionEnd
 
 Function un.onInit
