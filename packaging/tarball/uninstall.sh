@@ -31,7 +31,7 @@ while IFS= read -r line; do
     "d /"*) ;;  # removed only when empty
     *) die "$manifest names something install.sh does not make: $line" ;;
   esac
-  case /$path/ in
+  case $path/ in
     */../* | */./* | *//*) die "$manifest names a path that leaves its folder: $path" ;;
   esac
 done <"$manifest"
@@ -47,13 +47,10 @@ while IFS= read -r line; do
 done <"$manifest"
 # The folders last, the deepest (made last) first; one a player put a file in
 # stays, with the file.
-awk '{ lines[NR] = $0 } END { for (i = NR; i > 0; i--) print lines[i] }' "$manifest" >"$manifest.reversed"
+folders=$(awk '/^d / { lines[++n] = substr($0, 3) } END { for (i = n; i > 0; i--) print lines[i] }' "$manifest")
 rm -f -- "$manifest"
-while IFS= read -r line; do
-  case $line in
-    "d "*) rmdir -- "${line#d }" 2>/dev/null || true ;;
-  esac
-done <"$manifest.reversed"
-rm -f -- "$manifest.reversed"
+printf '%s\n' "$folders" | while IFS= read -r folder; do
+  [ -z "$folder" ] || rmdir -- "$folder" 2>/dev/null || true
+done
 
 $quiet || echo "Toravell was removed: $files files."
