@@ -70,12 +70,12 @@ find_install() {
 # This version's files, shortcut and entry, and the installed program run.
 check_installed() {  # EXPECTED_HIVE
   [ "$hive" = "$1" ] || fail "the entry is in $hive, not $1"
-  local expected=(LICENSE.txt README.txt toravell.exe uninstall.exe)
-  [ -f "$root/build/windows/toravell.com" ] && expected+=(toravell.com)
+  local expected=(LICENSE.txt README.txt toravell.com toravell.exe uninstall.exe)
   (cd "$dir" && ls -A | sort) >"$work/files"
   printf '%s\n' "${expected[@]}" | sort >"$work/expected"
   diff -u "$work/expected" "$work/files" || fail "the install folder holds other files"
   cmp -s "$dir/toravell.exe" "$root/build/windows/toravell.exe" || fail "toravell.exe is not this build's"
+  cmp -s "$dir/LICENSE.txt" "$work/old/LICENSE.txt" || fail "LICENSE.txt is not the zip's notices"
   head -n 1 "$dir/README.txt" | grep -q "^Toravell $VERSION" || fail "README.txt is not this version's"
 
   # The Start menu shortcut: for all users with a machine-wide entry, else the user's.
