@@ -131,6 +131,7 @@ Section "Toravell"
   ${AndIf} $0 != $INSTDIR
     StrCpy $PathEntry $0
     Call RemovePathEntry
+    DeleteRegValue SHCTX "${UNINSTALL_KEY}" "PathEntry"
   ${EndIf}
   StrCpy $PathEntry $INSTDIR
   Call AddPathEntry
