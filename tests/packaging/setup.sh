@@ -187,3 +187,18 @@ semicolon|REG_SZ C:\Tools;
 by-hand|REG_EXPAND_SZ C:\Tools;${folder}
 too-long|REG_EXPAND_SZ ${long}
 CASES
+
+# 3. Installed again into another folder (/D=): the PATH then names only the
+#    new one, and after the uninstall neither.
+wine reg delete "$user_environment" /v Path /f </dev/null >/dev/null 2>&1 || true
+path_before=""
+run "$setup" /S /CurrentUser
+find_install
+first_dir=$dir
+run "$setup" /S /CurrentUser '/D=C:\Toravell elsewhere'
+find_install
+[ "$location" = 'C:\Toravell elsewhere' ] || fail "/D= installed into $location"
+check_installed HKCU
+uninstall_and_check
+rm -rf "$first_dir"
+echo "PASS setup: $VERSION installed again into another folder, the PATH moved with it, and removed"
