@@ -189,15 +189,16 @@ too-long|REG_EXPAND_SZ ${long}
 CASES
 
 # 3. Installed again into another folder (/D=): the PATH then names only the
-#    new one, and after the uninstall neither.
+#    new one, and after the uninstall neither. /D= takes no quotes: a folder
+#    without a space, which Wine would quote.
 wine reg delete "$user_environment" /v Path /f </dev/null >/dev/null 2>&1 || true
 path_before=""
 run "$setup" /S /CurrentUser
 find_install
 first_dir=$dir
-run "$setup" /S /CurrentUser '/D=C:\Toravell elsewhere'
+run "$setup" /S /CurrentUser '/D=C:\Games\Toravell'
 find_install
-[ "$location" = 'C:\Toravell elsewhere' ] || fail "/D= installed into $location"
+[ "$location" = 'C:\Games\Toravell' ] || fail "/D= installed into $location"
 check_installed HKCU
 uninstall_and_check
 rm -rf "$first_dir"
