@@ -25,5 +25,7 @@ WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools googlete
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # Real windows without a screen, clicks and screenshots.
 GUI_TEST_PACKAGES=(xvfb xauth xdotool openbox imagemagick x11-utils)
-# The release: the Debian package and its checks, the Windows setup program and zip.
-PACKAGE_PACKAGES=(dpkg-dev lintian appstream desktop-file-utils man-db nsis zip unzip)
+# The release: the Debian package and its checks (hardening-check is in
+# devscripts), the RPM (rpmbuild, and rpm to install it into a scratch root),
+# the Windows setup program and zip.
+PACKAGE_PACKAGES=(dpkg-dev lintian devscripts appstream desktop-file-utils man-db rpm nsis zip unzip)

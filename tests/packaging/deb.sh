@@ -40,7 +40,9 @@ head -n 4 "$work/list" | diff -u "$work/first" - || fail "--list did not print t
 # The desktop's files.
 desktop-file-validate /usr/share/applications/toravell.desktop || fail "desktop-file-validate"
 mapfile -t metainfo < <(grep '^/usr/share/metainfo/.*\.metainfo\.xml$' "$work/files")
-[ ${#metainfo[@]} -eq 1 ] || fail "not one metainfo file: ${metainfo[*]}"
+[ "${metainfo[*]}" = "/usr/share/metainfo/$APPSTREAM_ID.metainfo.xml" ] || fail "not the one metainfo file: ${metainfo[*]}"
+grep -q "<id>$APPSTREAM_ID</id>" "${metainfo[0]}" || fail "the metainfo names another id"
+[ "$(dpkg-query -W -f='${Maintainer}' toravell)" = "$MAINTAINER" ] || fail "the Maintainer is not the project's"
 appstreamcli validate --no-net "${metainfo[0]}" >"$work/appstream" 2>&1 || fail "appstreamcli: $(cat "$work/appstream")"
 grep -q "<release version=\"$VERSION\"" "${metainfo[0]}" || fail "the metainfo names another version"
 for size in 16 24 32 48 64 128 256; do
@@ -52,11 +54,17 @@ for size in 16 24 32 48 64 128 256; do
 done
 
 # The man page renders without a warning and names every option.
-man --warnings -l /usr/share/man/man1/toravell.1.gz >"$work/man" 2>"$work/man.err" </dev/null ||
+MANWIDTH=200 man --warnings -l /usr/share/man/man1/toravell.1.gz >"$work/man" 2>"$work/man.err" </dev/null ||
   fail "man -l failed: $(cat "$work/man.err")"
 [ ! -s "$work/man.err" ] || fail "man -l warned: $(cat "$work/man.err")"
 for option in --cache --list --install-all --install --empty --help -h --version; do
   grep -q -- "$option" "$work/man" || fail "the man page does not name $option"
+done
+# Every exit status, and every launcher whose prefixes are searched.
+sed -n '/^EXIT STATUS/,/^FILES/p' "$work/man" | grep -Eo '^ +[0-9]+ ' | tr -d ' ' | tr '\n' ' ' >"$work/statuses"
+[ "$(cat "$work/statuses")" = "0 1 2 130 " ] || fail "the man page's exit statuses are $(cat "$work/statuses")"
+for launcher in WINEPREFIX .wine Steam com.valvesoftware.Steam snap/steam Heroic Lutris Bottles com.usebottles.bottles; do
+  grep -q -- "$launcher" "$work/man" || fail "the man page does not name $launcher"
 done
 
 # Its licence and the licences of what is linked in.

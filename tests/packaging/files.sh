@@ -1,56 +1,87 @@
 #!/usr/bin/env bash
-# What dist/ holds: the four release files and no other, SHA256SUMS over the
-# three, the zip with exactly the program, README.txt and LICENSE.txt, and the
-# version set in CMake in every name, version block and text that carries one.
+# What dist/ holds: the six release files and no other, SHA256SUMS over the
+# five; the zip and the tarball with exactly their files; every release file
+# with the licence notices of what is built in; the version set in CMake in
+# every name, version block and text that carries one; and both Windows
+# programs with the same manifest and a version block naming the publisher.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . build/linux/release.env
-root=$PWD
 fail() { echo "FAIL files: $*" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 deb=toravell_${VERSION}_amd64.deb
+rpmfile=toravell-${VERSION}-1.x86_64.rpm
+tarball=toravell-${VERSION}-linux-x86_64.tar.gz
 setup=toravell-${VERSION}-setup.exe
 zip=toravell-${VERSION}-windows-x64.zip
+released=("$deb" "$rpmfile" "$tarball" "$setup" "$zip")
 (cd dist && ls -A | sort) >"$work/dist"
-printf '%s\n' SHA256SUMS "$deb" "$setup" "$zip" | sort >"$work/expected"
+printf '%s\n' SHA256SUMS "${released[@]}" | sort >"$work/expected"
 diff -u "$work/expected" "$work/dist" || fail "dist/ holds other files"
 (cd dist && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match"
-[ "$(cut -d' ' -f3 dist/SHA256SUMS | sort | tr '\n' ' ')" = "$(printf '%s\n' "$deb" "$setup" "$zip" | sort | tr '\n' ' ')" ] ||
-  fail "SHA256SUMS is not over the three: $(cat dist/SHA256SUMS)"
+[ "$(cut -d' ' -f3 dist/SHA256SUMS | tr '\n' ' ')" = "$(printf '%s\n' "${released[@]}" | sort | tr '\n' ' ')" ] ||
+  fail "SHA256SUMS is not over the five, sorted: $(cat dist/SHA256SUMS)"
 
-# The zip: exactly these, the console companion when the build made one.
-expected=(LICENSE.txt README.txt toravell.exe)
-[ -f build/windows/toravell.com ] && expected+=(toravell.com)
-unzip -Z1 "dist/$zip" | sort >"$work/zip"
-printf '%s\n' "${expected[@]}" | sort >"$work/expected"
-diff -u "$work/expected" "$work/zip" || fail "the zip holds other files"
+# The zip: exactly these, the programs this build's.
+unzip -Z1 "dist/$zip" >"$work/zip"
+printf '%s\n' LICENSE.txt README.txt toravell.com toravell.exe | diff -u - "$work/zip" || fail "the zip holds other files"
 unzip -q "dist/$zip" -d "$work/zip-files"
-cmp -s "$work/zip-files/toravell.exe" build/windows/toravell.exe || fail "the zip's toravell.exe is not this build's"
-if [ -f build/windows/toravell.com ]; then
-  cmp -s "$work/zip-files/toravell.com" build/windows/toravell.com || fail "the zip's toravell.com is not this build's"
-fi
+for exe in toravell.exe toravell.com; do
+  cmp -s "$work/zip-files/$exe" "build/windows/$exe" || fail "the zip's $exe is not this build's"
+done
 head -n 1 "$work/zip-files/README.txt" | grep -q "^Toravell $VERSION" || fail "README.txt names another version"
 grep -q "^$VERSION " "$work/zip-files/README.txt" || fail "README.txt lacks the change log of $VERSION"
-for text in "MIT License" "GCC RUNTIME LIBRARY EXCEPTION" "mingw-w64" "winpthreads"; do
-  grep -qi -- "$text" "$work/zip-files/LICENSE.txt" || fail "LICENSE.txt has nothing on $text"
-done
 # For Notepad: every line ends in CR LF.
 for f in README.txt LICENSE.txt; do
   ! grep -q $'[^\r]$\|^$' "$work/zip-files/$f" || fail "$f has a line without CR LF"
 done
 
-# One version everywhere: the Debian package's name and control file, the
-# version blocks of the program and of the setup program (their strings).
+# The tarball: one folder with the staged install's tree and its own four files.
+tar -tzf "dist/$tarball" | grep -v '/$' | sort >"$work/tarball"
+dpkg-deb -c "dist/$deb" | awk '$1 !~ /^d/ { print $6 }' | sed -n 's|^\./usr/||p' |
+  grep -v -e '^share/doc/' -e '^share/lintian/' >"$work/from-deb"
+{ printf '%s\n' LICENSE README install.sh uninstall.sh; cat "$work/from-deb"; } |
+  sed "s|^|toravell-${VERSION}-linux-x86_64/|" | sort | diff -u - "$work/tarball" ||
+  fail "the tarball does not hold the .deb's program files and its own four"
+tar -xzf "dist/$tarball" -C "$work"
+head -n 1 "$work/toravell-${VERSION}-linux-x86_64/README" | grep -q "^Toravell $VERSION " || fail "the tarball's README names another version"
+
+# The notices in every release file: Toravell's licence and those of what is
+# linked in. The Linux ones are one text; the setup program installs the
+# zip's LICENSE.txt (tests/packaging/setup.sh checks it is installed).
+dpkg-deb --fsys-tarfile "dist/$deb" | tar -xO ./usr/share/doc/toravell/copyright >"$work/deb-notices"
+rpm2cpio "dist/$rpmfile" >"$work/rpm.cpio"
+cmp -s "$work/deb-notices" "$work/toravell-${VERSION}-linux-x86_64/LICENSE" || fail "the tarball's LICENSE is not the .deb's notices"
+for text in "MIT License" "FLTK" "libX11" "xcb" "FreeType" "GCC RUNTIME LIBRARY EXCEPTION"; do
+  grep -qi -- "$text" "$work/deb-notices" || fail "the Linux notices have nothing on $text"
+done
+grep -qa 'As Debian ships it with libfltk1.3-dev' "$work/rpm.cpio" || fail "the RPM lacks the notices"
+for text in "MIT License" "GCC RUNTIME LIBRARY EXCEPTION" "mingw-w64" "winpthreads"; do
+  grep -qi -- "$text" "$work/zip-files/LICENSE.txt" || fail "LICENSE.txt has nothing on $text"
+done
+
+# One version everywhere: the Linux packages' names and fields, the version
+# blocks of both programs and of the setup program (their strings).
 [ "$(dpkg-deb -f "dist/$deb" Version)" = "$VERSION" ] || fail "the .deb's control file names another version"
+[ "$(rpm -qp --qf '%{VERSION}' "dist/$rpmfile")" = "$VERSION" ] || fail "the RPM names another version"
 quad=$VERSION.0
-for exe in "$work/zip-files/toravell.exe" "dist/$setup"; do
+for exe in "$work/zip-files/toravell.exe" "$work/zip-files/toravell.com" "dist/$setup"; do
   # The version block's texts are UTF-16: read them as such.
   strings -el "$exe" >"$work/strings"
   grep -A1 -x 'ProductVersion' "$work/strings" | grep -qx "$VERSION" ||
     fail "$(basename "$exe")'s ProductVersion is not $VERSION"
   grep -A1 -x 'FileVersion' "$work/strings" | grep -qx "$quad" ||
     fail "$(basename "$exe")'s FileVersion is not $quad"
+  grep -A1 -x 'CompanyName' "$work/strings" | grep -qx 'The Toravell developers' ||
+    fail "$(basename "$exe") names no CompanyName"
 done
-echo "PASS files: dist/ holds the release of $VERSION, the zip exactly ${expected[*]}"
+for exe in toravell.exe toravell.com; do
+  strings -el "$work/zip-files/$exe" | grep -A1 -x 'OriginalFilename' | grep -qx "$exe" ||
+    fail "$exe's version block names another file"
+  # The manifest, as the resource compiler embedded it.
+  grep -qa 'longPathAware' "$work/zip-files/$exe" && grep -qa 'asInvoker' "$work/zip-files/$exe" ||
+    fail "$exe lacks the manifest"
+done
+echo "PASS files: dist/ holds the release of $VERSION: ${released[*]}"
