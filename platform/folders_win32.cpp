@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "platform/file_entries_win32.h"
 #include "platform/folders.h"
 #include "platform/unicode_win32.h"
 
@@ -23,9 +24,10 @@ bool endsWithIgnoringCase(std::wstring_view name, std::wstring_view suffix) {
 std::vector<std::string> namesEndingWith(const std::string& folder, std::string_view suffix) {
     std::vector<std::string> names;
     const std::wstring wideSuffix = wideText(suffix);
-    std::wstring pattern = wideText(folder);
-    if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
-    pattern += L'*' + wideSuffix;
+    std::string path = folder;
+    if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
+    // A folder deeper than MAX_PATH is searched in its "\\?\" form.
+    const std::wstring pattern = longPath(path + "*" + std::string(suffix));
     WIN32_FIND_DATAW entry{};
     // FindExInfoBasic: no short names, which the system would make up for each entry.
     HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr,

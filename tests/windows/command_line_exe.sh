@@ -57,6 +57,49 @@ run "$work/app/toravell.com" --bogus
 expect "wrong command line through the companion" "$code" 2
 run "$work/app/toravell.com" --cache "$winCache" --install DM-Nowhere
 expect "failed install through the companion" "$code" 1
+# A folder named in a script that is no Cache folder (the game's folder above
+# it): a failure, never "nothing to do".
+run "$work/app/toravell.com" --cache "$(winepath -w "$work/Łukasz/Документы" 2>/dev/null)" --install-all --empty
+expect "a folder that is no Cache folder" "$code" 2
+case "$err" in *"is not the game's Cache folder"*) ;; *) fail "no reason on stderr: [$err]" ;; esac
+
+# A reader that goes away (`toravell --list | more`, quit early): exit 1, no word.
+long="$work/Long/Cache"
+mkdir -p "$long"
+awk 'BEGIN { printf "[Cache]\r\n"; for (i = 0; i < 50000; i++) printf "k%d=DM-Map%d\r\n", i, i }' >"$long/Cache.ini"
+timeout 60 wine "$work/app/toravell.com" --cache "$(winepath -w "$long" 2>/dev/null)" --list 2>"$work/err" | head -c 1 >/dev/null
+expect "a closed pipe" "${PIPESTATUS[0]}" 1
+expect "a closed pipe's words" "$(cat "$work/err")" ""
+
+# Ctrl+C at a prompt (Wine turns SIGINT into it): the maps done so far are
+# reported, nothing is emptied, no temporary file stays, and the exit code is 1.
+big="$work/Big/Cache" bigMaps="$work/Big/Maps"
+mkdir -p "$big" "$bigMaps"
+printf '[Cache]\r\n' >"$big/Cache.ini"
+for ((i = 0; i < 3000; i++)); do
+  head -c 16384 /dev/zero >"$big/k$i.uxx"
+  printf 'k%d=DM-Map%d\r\n' "$i" "$i" >>"$big/Cache.ini"
+done
+printf '%s\r\n' "$(winepath -w "$bigMaps" 2>/dev/null)" >"$big/quillane.zq"
+setsid bash -c "exec wine '$work/app/toravell.com' --cache '$(winepath -w "$big" 2>/dev/null)' --install-all --empty" \
+  >"$work/out" 2>"$work/err" &
+runner=$!
+for ((i = 0; i < 600; i++)); do
+  [ "$(ls "$bigMaps" | wc -l)" -gt 20 ] && break
+  sleep 0.05
+done
+kill -INT -- -"$runner" 2>/dev/null
+wait "$runner"
+code=$?
+done_maps=$(ls "$bigMaps" | grep -c '^DM-Map')
+err=$(cat "$work/err")
+expect "interrupted install" "$code" 1
+[ "$done_maps" -gt 0 ] && [ "$done_maps" -lt 3000 ] || fail "the interrupt did not stop the install between maps ($done_maps maps)"
+expect "maps reported as installed" "$(grep -c '^Installed DM-Map' "$work/out")" "$done_maps"
+expect "temporary files left" "$(ls "$bigMaps" | grep -c '^toravell-')" 0
+[ -f "$big/Cache.ini" ] && [ -f "$big/k0.uxx" ] && [ -f "$big/k2999.uxx" ] || fail "the Cache folder was emptied after an interrupt"
+case "$err" in *"Stopped by an interrupt"*) ;; *) fail "no word of the interrupt: [$err]" ;; esac
+
 # A full disk: the results never arrived.
 timeout 60 wine "$work/app/toravell.com" --cache "$winCache" --list >/dev/full 2>/dev/null
 expect "output to a full disk" "$?" 1

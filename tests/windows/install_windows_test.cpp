@@ -110,6 +110,24 @@ TEST_F(WindowsInstaller, RemovesLeftoverTemporariesInDeepFoldersAndReadOnlyOnes)
     }
 }
 
+TEST_F(WindowsInstaller, TakesAFolderGivenAsALongPathAndMarksMapsInFoldersPastMaxPath) {
+    // Saved as "\\?\C:\..." (the form a long folder takes): used as it is, never
+    // prefixed a second time; and a folder deeper than MAX_PATH is listed for
+    // the marks of installed maps.
+    const std::string deep = absolute(std::string(std::max<int>(250 - static_cast<int>(absolute("").size()), 20), 'd'));
+    for (const std::string& folder : {"\\\\?\\" + absolute("CustomMaps"), deep}) {
+        SCOPED_TRACE(folder);
+        write("Cache.ini", "k=DM-Map\r\nj=DM-Other\r\n");
+        write("k.uxx", "map");
+        write("quillane.zq", folder + "\r\n");
+        installAll(1, false);
+        EXPECT_EQ(boxes(), Boxes{message("Successfully installed")});
+        start();
+        EXPECT_TRUE(form1().CheckListBox4.item(0).marked);
+        EXPECT_FALSE(form1().CheckListBox4.item(1).marked);
+    }
+}
+
 TEST_F(WindowsInstaller, EmptyingLeavesALinkAndItsTargetAlone) {
     write("../thesis.odt", "my thesis");
     write("Cache.ini", "k=DM-Map\r\n");

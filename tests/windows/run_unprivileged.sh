@@ -7,19 +7,12 @@
 #   run_unprivileged.sh TESTS_EXE
 set -euo pipefail
 exe=$(realpath "$1")
-user=toravell-tests
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "Not root: the ordinary test run is already unprivileged."
   exit 0
 fi
-id "$user" >/dev/null 2>&1 || useradd --create-home --shell /bin/bash "$user"
-home=$(getent passwd "$user" | cut -d: -f6)
-prefix="$home/wineprefix"
-as_user() {
-  runuser -u "$user" -- env -i HOME="$home" PATH="$PATH" WINEPREFIX="$prefix" WINEDEBUG=-all LC_ALL=C.UTF-8 \
-    WINEDLLOVERRIDES="mscoree,mshtml=" "$@"
-}
+source "$(dirname "$0")/unprivileged_lib.sh"
 
 # The tests run from a copy the user can read.
 work=$(mktemp -d)
@@ -27,13 +20,4 @@ trap 'as_user wineserver -k </dev/null >/dev/null 2>&1 || true; rm -rf "$work"' 
 cp "$exe" "$work/"
 chmod -R a+rX "$work"
 
-if [ ! -f "$prefix/.toravell-ready" ]; then
-  as_user wineboot -i </dev/null >/dev/null 2>&1 || true
-  as_user wineserver -w </dev/null >/dev/null 2>&1 || true
-  as_user touch "$prefix/.toravell-ready"
-fi
-# The server and services start with their output on /dev/null, or they would
-# keep ctest's pipe open (see cmake/wine-run.in).
-as_user wineserver -p30 </dev/null >/dev/null 2>&1 || true
-as_user wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 as_user wine "$work/$(basename "$exe")" "${@:2}"

@@ -124,5 +124,21 @@ TEST_F(ShareModes, AMapHeldOpenForAMomentIsStillReplaced) {
     EXPECT_EQ(read("CustomMaps/DM-A.ut3"), "new map");
 }
 
+TEST_F(ShareModes, ACacheFileHeldOpenForAMomentIsStillCopied) {
+    // A scanner looks at a file the game just wrote, letting no one else in.
+    write("a.uxx", "new map");
+    HANDLE held = CreateFileA("a.uxx", GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::thread scanner([held] {
+        Sleep(200);
+        CloseHandle(held);
+    });
+    makeFolder("CustomMaps");
+    const Status copied = copyFileReplacing("a.uxx", absolute("CustomMaps\\DM-A.ut3"));
+    scanner.join();
+    EXPECT_TRUE(copied.ok) << copied.reason;
+    EXPECT_EQ(read("CustomMaps/DM-A.ut3"), "new map");
+}
+
 }  // namespace
 }  // namespace toravell
