@@ -98,7 +98,8 @@ bool writeText(Stream stream, std::string_view text) {
         const auto piece = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1 << 20));
         if (!WriteFile(out, text.data(), piece, &written, nullptr) || written == 0) {
             const DWORD error = GetLastError();
-            if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE) readerGone[stream == Stream::Out ? 0 : 1] = true;
+            if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED)
+                readerGone[stream == Stream::Out ? 0 : 1] = true;
             return false;
         }
         text.remove_prefix(written);

@@ -61,8 +61,9 @@ std::optional<std::uint64_t> takeNumber(std::string_view& text) {
 bool firstVisit(const std::string& folder) {
     static std::mutex mutex;
     static std::set<std::string> asked, visited;
-    {
-        // Asked again under the same name: the answer costs no look at the disk.
+    if (isAbsolutePath(folder)) {
+        // Asked again under the same full name: the answer costs no look at the
+        // disk. (A relative name means another folder once the working folder changes.)
         std::lock_guard lock(mutex);
         if (!asked.insert(folder).second) return false;
     }
