@@ -146,6 +146,10 @@ private:
     std::vector<Copy> copies_;
 };
 
+// Removes the temporary files that killed runs of ours left in the folder (the
+// copies do it too, once per folder and run; a run that copies nothing calls it).
+void removeLeftoverTemporaries(const std::string& folder);
+
 // One file copied into place as a batch of one does it.
 Status copyFileReplacing(const std::string& source, const std::string& destination, FileSnapshot* copied = nullptr);
 

@@ -752,6 +752,8 @@ std::optional<std::int64_t> folderModificationTime(const std::string& folder) {
 
 bool sameFileName(std::string_view a, std::string_view b) { return a == b; }
 
+void removeLeftoverTemporaries(const std::string& folder) { removeStaleTemporaries(folder); }
+
 std::string fileNameKey(std::string_view name) { return std::string(name); }
 
 }  // namespace toravell

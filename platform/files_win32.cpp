@@ -441,6 +441,12 @@ bool sameFileName(std::string_view a, std::string_view b) {
            CSTR_EQUAL;
 }
 
+void removeLeftoverTemporaries(const std::string& folder) {
+    // The temporaries' folders are named with their closing separator.
+    const bool closed = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
+    removeStaleTemporaries(closed ? folder : folder + '\\');
+}
+
 std::string fileNameKey(std::string_view name) {
     // Upper case without regard to the user's language, as the file system folds names.
     std::wstring wide = widen(std::string(name));

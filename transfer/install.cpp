@@ -116,6 +116,8 @@ private:
         // The whole path of folders once, not for every map.
         if (folder != madeFolder_) {
             makeCustomMapsFolder(folder);  // or an error that names the folder
+            // Also when every map is installed already and nothing is copied.
+            removeLeftoverTemporaries(folder);
             madeFolder_ = folder;
         }
         std::string destination = folder + kFolderSeparator + map.mapName + ".ut3";

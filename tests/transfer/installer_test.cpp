@@ -358,6 +358,19 @@ TEST_F(Installer, ReadsANameThatIsNotUtf8AsWindows1252AndKeepsTheFolderAsItIs) {
     EXPECT_TRUE(std::filesystem::exists(maps / utf8Path("DM-Caf\xC3\xA9.ut3")));
 }
 
+TEST_F(Installer, RemovesLeftoverTemporariesAlsoWhenEveryMapIsInstalledAlready) {
+    // A daily run after a killed one copies nothing, and still cleans up.
+    const std::string stale = temporaryName(kTemporaryTag, 99999999, 8);
+    makeFolder("Daily Maps");
+    write("Daily Maps/" + stale, "partial");
+    write("Daily Maps/DM-A.ut3", "map a");
+    write("quillane.zq", absolute("Daily Maps") + "\r\n");
+    const InstallReport report = installMaps({{"DM-A", "a"}}, {});
+    ASSERT_EQ(report.outcomes.size(), 1u);
+    EXPECT_EQ(report.outcomes[0].result, MapResult::AlreadyInstalled);
+    EXPECT_EQ(tree("Daily Maps"), (Tree{{"DM-A.ut3", "map a"}}));
+}
+
 // Started in a download folder that happened to hold a Cache.ini.
 class InstallerInDownloads : public Installer {
 protected:
