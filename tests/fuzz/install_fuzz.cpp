@@ -33,6 +33,9 @@ public:
     void messageBox(const MessageBoxArgs& args) override { boxes.push_back(args); }
     std::optional<std::string> browseForFolder(const FolderBrowserArgs&) override { return std::nullopt; }
     void setBusy(bool) override {}
+    void serveEventsWhile(const std::function<bool()>& working, const std::function<void()>& tick) override {
+        while (working()) tick();
+    }
 };
 
 fs::path base;
@@ -79,7 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& line : fuzz::referenceLines(index)) {
         const IndexLine l = examineIndexLine(line);
         if (!l.listed) continue;
-        Entry e{std::string(l.mapName), std::string(l.key), false};
+        // Names are read as UTF-8, or as Windows-1252 where they are not.
+        std::string keyBuffer, nameBuffer;
+        const IndexNames names = decodedNames(l, keyBuffer, nameBuffer);
+        Entry e{std::string(names.mapName), std::string(names.key), false};
         if (isPlainFileName(e.key)) {
             fuzz::writeFile(cache / (e.key + ".uxx"), "cache:" + e.key);
             e.hasFile = fs::exists(cache / (e.key + ".uxx"));
