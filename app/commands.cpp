@@ -79,9 +79,10 @@ int listMapsCommand(const Output& output) {
         blocks.back().append(text);
     };
     std::string nameBuffer;
+    const std::string_view lineEnd = kLineEnd;
     const bool read = readListedMaps(output, [&] { blocks.clear(); }, [&](const IndexLine& l) {
         add(utf8FromIndex(l.mapName, nameBuffer));
-        add(kLineEnd);
+        add(lineEnd);
     });
     if (!read) return 1;
     for (const std::string& block : blocks)

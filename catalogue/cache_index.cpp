@@ -1,5 +1,8 @@
 #include "catalogue/cache_index.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/files.h"
 
 namespace toravell {
@@ -45,7 +48,15 @@ std::size_t utf8Sequence(std::string_view text) {
 }
 
 bool isUtf8(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
+    // Nearly every name is ASCII: eight bytes at a time, looking for a high bit.
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        if (word & 0x8080808080808080ull) break;
+    }
+    while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+    while (at < text.size()) {
         const std::size_t n = utf8Sequence(text.substr(at));
         if (n == 0) return false;
         at += n;

@@ -35,6 +35,16 @@ std::optional<std::string> readWholeFile(const std::string& name, ShareMode othe
     return content;
 }
 
+CopyBatch::CopyBatch() = default;
+CopyBatch::~CopyBatch() { discard(); }
+std::size_t CopyBatch::size() const { return copies_.size(); }
+
+std::optional<FileSnapshot> CopyBatch::placedSnapshot(std::size_t k) const {
+    const Copy& copy = copies_.at(k);
+    if (copy.stage != Copy::Stage::Placed) return std::nullopt;
+    return snapshotOf(copy.destination);
+}
+
 Status copyFileReplacing(const std::string& source, const std::string& destination, FileSnapshot* copied) {
     CopyBatch batch;
     if (Status s = batch.add(source, destination, copied); !s.ok) return s;

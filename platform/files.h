@@ -140,9 +140,14 @@ public:
     // Removes the temporary files of the copies not placed.
     void discard();
 
-    struct Copy;
-
 private:
+    // A copy: our temporary file beside its destination, and how far it got.
+    struct Copy {
+        enum class Stage { Written, Flushed, Placed, Failed };
+        std::string temporary;
+        std::string destination;
+        Stage stage = Stage::Written;
+    };
     std::vector<Copy> copies_;
 };
 

@@ -300,7 +300,7 @@ private:
 // the pieces to `consume` when given, until it wants no more; at most `limit`
 // bytes when given. The digest and length of what was read; false on an error.
 bool readPass(int fd, char* buffer, std::size_t size, const PieceHandler* consume, std::optional<std::uint64_t> limit,
-              ReadDigest& digest, std::uint64_t& length, bool& handedOver) {
+              ReadDigest* digest, std::uint64_t& length, bool& handedOver) {
     length = 0;
     for (;;) {
         std::size_t want = size;
@@ -311,7 +311,7 @@ bool readPass(int fd, char* buffer, std::size_t size, const PieceHandler* consum
         if (n < 0) return false;
         if (n == 0) return true;
         const std::string_view piece(buffer, static_cast<std::size_t>(n));
-        digest.add(piece);
+        if (digest != nullptr) digest->add(piece);
         length += static_cast<std::uint64_t>(n);
         if (consume != nullptr) {
             handedOver = true;
@@ -376,7 +376,12 @@ bool readFile(const std::string& name, ShareMode, const std::function<void()>& r
             stoppedEarly = !consume(piece);
             return !stoppedEarly;
         };
-        if (!readPass(fd.get(), buffer.get(), size, &counting, std::nullopt, first, firstLength, handedOver)) break;
+        // Only a file that changed just now may need its bytes compared with a
+        // second read: for any other, the digest would be work for nothing.
+        const bool verify = changedWithinAClockTick(before);
+        if (!readPass(fd.get(), buffer.get(), size, &counting, std::nullopt, verify ? &first : nullptr, firstLength,
+                      handedOver))
+            break;
         struct stat middle {};
         if (::fstat(fd.get(), &middle) != 0 || !sameState(before, middle)) continue;
         // A writer that truncates first leaves the file empty for a moment (longer
@@ -390,10 +395,11 @@ bool readFile(const std::string& name, ShareMode, const std::function<void()>& r
             waited = true;
             continue;
         }
-        if (!changedWithinAClockTick(middle)) return true;
+        // Unchanged through the read, and changed long enough ago: one state.
+        if (!verify) return true;
         bool ignored = false;
         const std::optional<std::uint64_t> limit = stoppedEarly ? std::optional(firstLength) : std::nullopt;
-        if (!readPass(fd.get(), buffer.get(), size, nullptr, limit, second, secondLength, ignored)) break;
+        if (!readPass(fd.get(), buffer.get(), size, nullptr, limit, &second, secondLength, ignored)) break;
         struct stat after {};
         if (::fstat(fd.get(), &after) == 0 && sameState(before, after) && first == second &&
             firstLength == secondLength)
@@ -431,18 +437,6 @@ Status createFolder(const std::string& path) {
     if (::mkdir(path.c_str(), 0777) != 0) return lastError();
     return Status::success();
 }
-
-// A copy in a batch: our temporary file beside its destination, and how far it got.
-struct CopyBatch::Copy {
-    enum class Stage { Written, Flushed, Placed, Failed };
-    std::string temporary;
-    std::string destination;
-    Stage stage = Stage::Written;
-};
-
-CopyBatch::CopyBatch() = default;
-CopyBatch::~CopyBatch() { discard(); }
-std::size_t CopyBatch::size() const { return copies_.size(); }
 
 Status CopyBatch::add(const std::string& source, const std::string& destination, FileSnapshot* copied) {
     // A link in the Cache folder could lead anywhere: it is no cache file.
@@ -540,12 +534,6 @@ Status CopyBatch::place(std::size_t k) {
     }
     copy.stage = Copy::Stage::Placed;
     return Status::success();
-}
-
-std::optional<FileSnapshot> CopyBatch::placedSnapshot(std::size_t k) const {
-    const Copy& copy = copies_.at(k);
-    if (copy.stage != Copy::Stage::Placed) return std::nullopt;
-    return snapshotOf(copy.destination);
 }
 
 Status CopyBatch::finish() {

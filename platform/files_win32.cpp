@@ -208,18 +208,6 @@ Status createFolder(const std::string& path) {
     return Status::success();
 }
 
-// A copy in a batch: our temporary file beside its destination, and how far it got.
-struct CopyBatch::Copy {
-    enum class Stage { Written, Flushed, Placed, Failed };
-    std::string temporary;
-    std::string destination;
-    Stage stage = Stage::Written;
-};
-
-CopyBatch::CopyBatch() = default;
-CopyBatch::~CopyBatch() { discard(); }
-std::size_t CopyBatch::size() const { return copies_.size(); }
-
 Status CopyBatch::add(const std::string& source, const std::string& destination, FileSnapshot* copied) {
     // Held open, others only reading, from the check to the end of the copy:
     // the copy is of one state of the file.
@@ -284,12 +272,6 @@ Status CopyBatch::place(std::size_t k) {
     const Status moved = moveOver(copy.temporary, copy.destination);
     copy.stage = moved.ok ? Copy::Stage::Placed : Copy::Stage::Failed;
     return moved;
-}
-
-std::optional<FileSnapshot> CopyBatch::placedSnapshot(std::size_t k) const {
-    const Copy& copy = copies_.at(k);
-    if (copy.stage != Copy::Stage::Placed) return std::nullopt;
-    return snapshotOf(copy.destination);
 }
 
 Status CopyBatch::finish() {
