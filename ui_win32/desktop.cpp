@@ -181,15 +181,22 @@ std::optional<std::string> Win32Desktop::browseForFolder(const FolderBrowserArgs
     return folder;
 }
 
+namespace {
+
+// Moving the pointer onto itself makes the window under it set its cursor again.
+void refreshCursor() {
+    POINT p{};
+    if (GetCursorPos(&p)) SetCursorPos(p.x, p.y);
+}
+
+}  // namespace
+
 void Win32Desktop::setBusy(bool busy) {
     busy_ = busy;
-    if (busy) {
+    if (busy)
         SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    } else {
-        // Moving the pointer onto itself makes the window under it set its cursor again.
-        POINT p{};
-        if (GetCursorPos(&p)) SetCursorPos(p.x, p.y);
-    }
+    else
+        refreshCursor();
 }
 
 void Win32Desktop::serveEventsWhile(const std::function<bool()>& working, const std::function<void()>& tick) {
@@ -197,6 +204,15 @@ void Win32Desktop::serveEventsWhile(const std::function<bool()>& working, const 
     MSG msg;
     bool quit = false;
     int quitCode = 0;
+    working_ = true;
+    refreshCursor();
+    struct Done {
+        bool& working;
+        ~Done() {
+            working = false;
+            refreshCursor();
+        }
+    } const done{working_};
     while (working()) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
