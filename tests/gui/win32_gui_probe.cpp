@@ -34,12 +34,13 @@
 //                                        the screen has changed; prints the wall-clock time each
 //                                        did, in ms, one line each
 //   gui_probe progress TITLE ID          "position low high" of progress bar ID
-//   gui_probe cursor                     the shape the pointer shows: arrow, wait, appstarting
-//                                        or other
 //   gui_probe answers TITLE INTERVAL_MS UNTIL_TITLE [SECONDS]  sends the window a message
 //                                        that asks nothing (WM_NULL) every INTERVAL_MS and
 //                                        times until it is answered; stops once a window
 //                                        titled UNTIL_TITLE shows; prints "COUNT LONGEST MEDIAN"
+//   gui_probe evershown TITLE ID UNTIL_TITLE [SECONDS]  prints "ready", then whether control ID
+//                                        showed ("shown" or "never") before a window titled
+//                                        UNTIL_TITLE did
 //   gui_probe appears TITLE [SECONDS]    prints "ready", waits until the window shows; prints
 //                                        the wall-clock time then, in ms
 // Exit code 0 on success, 1 when the window or control is not there (in time).
@@ -185,18 +186,6 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     const char* title = argc > 2 ? argv[2] : nullptr;
 
-    if (command == "cursor") {
-        // The shared system cursors: the same handles in every process.
-        CURSORINFO info{};
-        info.cbSize = sizeof info;
-        if (!GetCursorInfo(&info)) return fail("no cursor", "");
-        const char* name = info.hCursor == LoadCursorW(nullptr, IDC_ARROW)         ? "arrow"
-                           : info.hCursor == LoadCursorW(nullptr, IDC_WAIT)        ? "wait"
-                           : info.hCursor == LoadCursorW(nullptr, IDC_APPSTARTING) ? "appstarting"
-                                                                                    : "other";
-        std::printf("%s\n", name);
-        return 0;
-    }
     if (command == "active") {
         HWND active = GetForegroundWindow();
         std::printf("%s\n", active != nullptr ? textOf(active).c_str() : "");
@@ -266,6 +255,23 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (command == "evershown") {
+        if (argc < 5) return fail("missing control id or title for", command.c_str());
+        HWND window = waitFor(title, nullptr, 20);
+        HWND control = window != nullptr ? GetDlgItem(window, std::atoi(argv[3])) : nullptr;
+        if (control == nullptr) return fail("no such control in", title);
+        const DWORD end = GetTickCount() + static_cast<DWORD>((argc > 5 ? std::atof(argv[5]) : 60.0) * 1000);
+        std::printf("ready\n");
+        std::fflush(stdout);
+        bool shown = false;
+        for (;; Sleep(1)) {
+            shown = shown || IsWindowVisible(control);
+            if (shownWindow(argv[4]) != nullptr) break;
+            if (static_cast<LONG>(GetTickCount() - end) >= 0) return fail("no window", argv[4]);
+        }
+        std::printf("%s\n", shown ? "shown" : "never");
+        return 0;
+    }
     if (command == "appears") {
         std::printf("ready\n");
         std::fflush(stdout);
