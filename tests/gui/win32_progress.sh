@@ -147,9 +147,13 @@ log "ok: closed after $(installed) maps, with no box"
 
 # A short install: the progress never shows.
 make_cache_folder
+log "short install"
 start_toravell
 window_rect "$MAIN" >/dev/null
-key ctrl+a
+log "main window shown"
+tick_box 0
+tick_box 2
+expect_eq "install button for the short install" "$(control_state "$MAIN" "$INSTALL_BUTTON")" "1 1"
 # Straight to a file, not through probe's pipe, which would hold "ready" back.
 wine "$PROBE" evershown "$MAIN" "$PROGRESS_BAR" "$BOX" 60 </dev/null >"$WORK/watch" 2>"$WORK/probe.err" &
 watch_pid=$!
