@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The Windows program's window while it installs 33,000 small maps, under Wine
-# and Xvfb:
+# The Windows program's window while it installs many small maps, under Wine
+# and Xvfb (8,000 by default: Wine looks each new file's name up through the
+# whole folder, so an install slows as the custom maps folder fills, and
+# 8,000 maps already take about two minutes; MAPS=33000 takes hours):
 #  - answers: every 50 ms a probe sends the main window a message that asks
 #    nothing (WM_NULL, by SendMessageTimeout from another process) and times
 #    until the window's thread has taken it; the longest time of each install,
@@ -16,7 +18,7 @@ set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 BUILD=$(cd "${1:?usage: window_progress_win32.sh BUILD_DIR [ROUNDS]}" && pwd)
 ROUNDS=${2:-3}
-MAPS=${MAPS:-33000}
+MAPS=${MAPS:-8000}
 PROBE_EXE="$BUILD/tests/gui/win32_gui_probe.exe"
 cmake --build "$BUILD" --target toravell win32_gui_probe >/dev/null
 

@@ -6,8 +6,8 @@
 # where it keeps to its corner) each stop the install with the box saying how
 # many maps were installed, the Cache folder kept though emptying was ticked,
 # no temporary file left, and the window usable again. The title bar's close
-# stops the work and ends the program without a box. A short install shows no
-# progress at all.
+# stops the work and ends the program without a box; the menu's keys open
+# nothing meanwhile. A short install shows no progress at all.
 # Usage: fltk_progress.sh TORAVELL BUILD_DIR   (DPI=144: on a screen of 144 dots per inch)
 . "$(dirname "$0")/fltk_common.sh"
 gui_begin "$@"
@@ -96,10 +96,17 @@ is_below "$(tickbox_ink)" 0.2 || fail "the tick box stayed greyed after the stop
 
 # Each other way to Cancel, from a fresh custom maps folder: the focus is on
 # Cancel, so Space and Enter press it; Escape presses it wherever the focus is.
+# Before Escape, the menu's keys open nothing: the Configuration menu is greyed.
+popups() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }   # menus have no name
 for way in Escape space Return; do
   find "$CUSTOM" -mindepth 1 -delete
   click "$main" $(at 156 296)
   eventually progress_shown || fail "$way: no progress showed"
+  if [ "$way" = Escape ]; then
+    before=$(popups)
+    keys "$main" alt+c F10
+    [ "$(popups)" = "$before" ] || fail "a menu opened while the work runs"
+  fi
   keys "$main" "$way"
   box=$(check_stopped "$way")
   keys "$box" Return
