@@ -7,7 +7,9 @@
 #    the longest time of each install, against the same probe on the idle
 #    window in the same run;
 #  - Cancel: clicked 2 s into another install; the time from the click until
-#    the "Stopped" box shows (the work stopped and what it copied committed).
+#    the "Stopped" box shows (the work stopped and what it copied committed),
+#    against a click on Install with three maps ticked until its box shows
+#    (the box's own cost, with a commit of three maps).
 # Prints medians over the rounds. Goals: the longest answer within 100 ms all
 # along; Cancel to stop within 100 ms.
 # Usage: bench/window_progress_fltk.sh BUILD_DIR   (ROUNDS=n to change the 3 rounds;
@@ -46,6 +48,12 @@ mkdir -p "$CACHE" "$CUSTOM"
 awk -v n="$MAPS" 'BEGIN { printf "[Cache]\r\n"; for (i = 0; i < n; i++) printf "k%05d=DM-Map%05d\r\n", i, i }' \
   >"$CACHE/Cache.ini"
 printf '%s\r\n' "$CUSTOM" >"$CACHE/quillane.zq"
+# Three maps, for the short install.
+SMALL="$WORK/Small"
+mkdir -p "$SMALL"
+printf '[Cache]\r\nk1=DM-Alpha\r\nk2=CTF-Bravo\r\nk3=WAR-Charlie\r\n' >"$SMALL/Cache.ini"
+for k in 1 2 3; do head -c 8 /dev/urandom >"$SMALL/k$k.uxx"; done
+printf '%s\r\n' "$CUSTOM" >"$SMALL/quillane.zq"
 
 # The main window's places (96 dpi, no window manager: the menu bar is 22 high).
 MENU=22
@@ -56,10 +64,10 @@ CANCEL=(220 $((MENU + 252)))
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g ? "met" : "NOT met") }'; }
 
-# start: the program in the Cache folder, every map ticked; sets APP_PID and WINDOW.
+# start [FOLDER]: the program in the Cache folder, every map ticked; sets APP_PID and WINDOW.
 start() {
   find "$CUSTOM" -mindepth 1 -delete
-  read -r _ APP_PID WINDOW < <(cd "$CACHE" && exec "$PROBE" start-until-drawn "$TITLE" 30 $((MENU + 26)) 150 14 "$TORAVELL")
+  read -r _ APP_PID WINDOW < <(cd "${1:-$CACHE}" && exec "$PROBE" start-until-drawn "$TITLE" 30 $((MENU + 26)) 150 14 "$TORAVELL")
   xdotool windowfocus --sync "$WINDOW"
   xdotool key ctrl+a
   sleep 0.3
@@ -72,7 +80,12 @@ stop() {
 box_shown() { xdotool search --onlyvisible --name '^Toravell$' >/dev/null 2>&1; }
 
 : >"$WORK/idle.ms" ; : >"$WORK/longest.ms"; : >"$WORK/median.ms"; : >"$WORK/install.s"; : >"$WORK/cancel.ms"
+: >"$WORK/short.ms"
 for round in $(seq "$ROUNDS"); do
+  start "$SMALL"
+  "$PROBE" click-until-shown "$WINDOW" "${INSTALL[@]}" Toravell >>"$WORK/short.ms"
+  stop
+
   start
   # The idle window, for reference: as many probes as in 2 s.
   read -r _ longest _ < <("$PROBE" repaints "$WINDOW" "${LIST_PART[@]}" 50 Toravell 2)
@@ -102,11 +115,13 @@ longest=$(median <"$WORK/longest.ms")
 middle=$(median <"$WORK/median.ms")
 install=$(median <"$WORK/install.s")
 cancel=$(median <"$WORK/cancel.ms")
+short=$(median <"$WORK/short.ms")
 echo "The Linux window installing $MAPS maps (Xvfb, no window manager), $ROUNDS rounds; medians:"
 printf '  install, click to the box                    %8.1f s\n' "$install"
 printf '  repaint after an expose, idle window: longest %7.2f ms\n' "$idle"
 printf '  repaint during the install: median            %7.2f ms\n' "$middle"
 printf '  repaint during the install: longest           %7.2f ms  (goal: at most 100) %s\n' "$longest" \
   "$(verdict "$longest" 100)"
+printf '  Install of 3 maps clicked to its box          %7.2f ms\n' "$short"
 printf '  Cancel clicked to the "Stopped" box           %7.2f ms  (goal: at most 100) %s\n' "$cancel" \
   "$(verdict "$cancel" 100)"

@@ -296,12 +296,25 @@ int main(int argc, char** argv) {
             return static_cast<double>(to.QuadPart - from.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
         };
         std::vector<double> times;
-        while (shownWindow(until) == nullptr && static_cast<LONG>(GetTickCount() - end) < 0) {
+        for (;;) {
+            if (HWND shown = shownWindow(until)) {
+                char className[64] = {};
+                GetClassNameA(shown, className, sizeof className);
+                std::fprintf(stderr, "gui_probe: %s shown (%s, %p)\n", until, className, static_cast<void*>(shown));
+                break;
+            }
+            if (static_cast<LONG>(GetTickCount() - end) >= 0) {
+                std::fprintf(stderr, "gui_probe: time is up\n");
+                break;
+            }
             QueryPerformanceCounter(&round);
             DWORD_PTR result = 0;
             QueryPerformanceCounter(&start);
             if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result)) {
-                if (!IsWindow(window)) break;
+                if (!IsWindow(window)) {
+                    std::fprintf(stderr, "gui_probe: the window is gone\n");
+                    break;
+                }
                 return fail("no answer within 30 s from", title);
             }
             QueryPerformanceCounter(&answered);

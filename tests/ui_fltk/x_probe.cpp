@@ -353,8 +353,9 @@ int clickUntilShown(Display* d, Window w, int cx, int cy, const char* title, con
             return 0;
         }
         if (before && !changed) {
+            // A window of that title showing up over the region meanwhile is not a change of it.
             const auto now = watch();
-            changed = now && *now != *before;
+            changed = now && *now != *before && !titledShown(d, title);
         }
         usleep(200);
     }
