@@ -324,7 +324,9 @@ void FormWindow::showMnemonics(bool show) {
 }
 
 void FormWindow::openMenu(std::size_t k, bool atFirstItem) {
-    if (k >= topMenus_.size()) return;
+    // A greyed menu opens nothing: FLTK's pulldown would still run its loop,
+    // unseen, holding the events (and long work's progress) until Escape.
+    if (k >= topMenus_.size() || !form_.menu[k].enabled) return;
     showMnemonics(true);
     const Fl_Menu_Item* title = bar_->menu() + topMenus_[k].item;
     const Fl_Menu_Item* chosen = nullptr;
@@ -365,6 +367,12 @@ void FormWindow::sync() {
             bar_->mode(p.index, flags);
             bar_->redraw();
         }
+    }
+    if (bar_ != nullptr) {
+        // A bar whose menus are all greyed takes no click: a click on a greyed
+        // title would run the pulldown's loop too.
+        const bool any = std::any_of(form_.menu.begin(), form_.menu.end(), [](const MenuItem& m) { return m.enabled; });
+        if (any != (bar_->active() != 0)) any ? bar_->activate() : bar_->deactivate();
     }
     if (form_.focusRevision != focusRevision_) {
         focusRevision_ = form_.focusRevision;

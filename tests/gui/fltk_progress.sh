@@ -96,7 +96,9 @@ is_below "$(tickbox_ink)" 0.2 || fail "the tick box stayed greyed after the stop
 
 # Each other way to Cancel, from a fresh custom maps folder: the focus is on
 # Cancel, so Space and Enter press it; Escape presses it wherever the focus is.
-# Before Escape, the menu's keys open nothing: the Configuration menu is greyed.
+# Before Escape, the menu's keys and a click on its title open nothing: the
+# Configuration menu is greyed. Had one opened its loop, unseen, Escape would
+# only close it and the install would run to its end.
 popups() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }   # menus have no name
 for way in Escape space Return; do
   find "$CUSTOM" -mindepth 1 -delete
@@ -105,6 +107,7 @@ for way in Escape space Return; do
   if [ "$way" = Escape ]; then
     before=$(popups)
     keys "$main" alt+c F10
+    click "$main" "$(px 40)" $((menu / 2))
     [ "$(popups)" = "$before" ] || fail "a menu opened while the work runs"
   fi
   keys "$main" "$way"
