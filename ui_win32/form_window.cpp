@@ -518,6 +518,14 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
             return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
         }
+        case WM_SYSCOMMAND:
+            // Alt, F10 or a click on the bar enter the menu's own loop even when
+            // every menu is greyed: there it would hold the Escape meant for Cancel.
+            if (const UINT command = static_cast<UINT>(wParam & 0xFFF0);
+                (command == SC_KEYMENU || command == SC_MOUSEMENU) && menu_ != nullptr &&
+                std::none_of(form_.menu.begin(), form_.menu.end(), [](const MenuItem& m) { return m.enabled; }))
+                return 0;
+            break;
         case WM_CLOSE:
             // The title bar's close box: the form decides what closing means.
             run([this] { form_.Close(); });

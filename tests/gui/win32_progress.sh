@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows program installing many maps under Wine: the window answers
 # meanwhile, the list, the tick box and the picture buttons disabled, "n of N"
-# and a growing bar above Cancel, which has the focus. Cancel by mouse, Escape,
-# Space and Enter (and by mouse in the maximised window, where the progress
+# and a growing bar above Cancel, which has the focus. Cancel by mouse, Escape
+# (after F10, which enters no menu: they are greyed), Space and Enter (and by
+# mouse in the maximised window, where the progress
 # stretches and Cancel keeps to its corner) each stop the install with the box
 # saying how many maps were installed, the Cache folder kept though emptying
 # was ticked, no temporary file left, and the window usable again. The title
@@ -105,10 +106,13 @@ expect_eq "main window takes input after the stop" "$(probe enabled "$MAIN")" "1
 
 # Each other way to Cancel, from a fresh custom maps folder: the focus is on
 # Cancel, so Space and Enter press it; Escape presses it wherever the focus is.
+# Before Escape, F10: the menus are greyed, so the window does not enter the
+# menu's loop, which would take the Escape for itself.
 for way in Escape space Return; do
   find "$CUSTOM_MAPS" -mindepth 1 -delete
   click_control "$MAIN" "$INSTALL_BUTTON"
   wait_progress "$way"
+  [ "$way" = Escape ] && key F10
   key "$way"
   check_stopped "$way"
 done
