@@ -32,12 +32,7 @@ CANCEL=114
 
 start_display
 prepare_prefix
-CUSTOM_MAPS="$WORK/CustomMaps"
-mkdir -p "$CACHE" "$CUSTOM_MAPS"
-(cd "$CACHE" && head -c $((MAPS * 8)) /dev/urandom | split -b 8 -a 5 -d --additional-suffix=.uxx - k)
-awk -v n="$MAPS" 'BEGIN { printf "[Cache]\r\n"; for (i = 0; i < n; i++) printf "k%05d=DM-Map%05d\r\n", i, i }' \
-  >"$CACHE/Cache.ini"
-printf 'Z:%s\r\n' "$(printf '%s' "$CUSTOM_MAPS" | tr / '\\')" >"$CACHE/quillane.zq"
+make_many_maps "$MAPS"
 # Three maps, for the short install.
 LARGE="$CACHE"
 SMALL="$WORK/Small"

@@ -17,15 +17,8 @@ if [ "$DPI" != 96 ]; then x_stop; x_start "$DPI"; fi
 # A length of the 96-dpi design on this screen.
 px() { echo $((($1 * DPI + 48) / 96)); }
 
-# MAPS maps of a few bytes each, keys k00000 on, and the settings file.
 MAPS=20000
-CACHE="$WORK/Cache"
-CUSTOM="$WORK/CustomMaps"
-mkdir -p "$CACHE" "$CUSTOM"
-(cd "$CACHE" && head -c $((MAPS * 8)) /dev/urandom | split -b 8 -a 5 -d --additional-suffix=.uxx - k)
-awk -v n=$MAPS 'BEGIN { printf "[Cache]\r\n"; for (i = 0; i < n; i++) printf "k%05d=DM-Map%05d\r\n", i, i }' \
-  >"$CACHE/Cache.ini"
-printf '%s\r\n' "$CUSTOM" >"$CACHE/quillane.zq"
+make_many_maps "$MAPS"
 (cd "$CACHE" && ls -A | sort) >"$WORK/cache-before"
 
 # Places in the window, the design's numbers scaled; GROW_W and GROW_H: how

@@ -22,13 +22,7 @@ MAPS=20000
 
 start_display
 prepare_prefix
-# MAPS maps of a few bytes each, keys k00000 on, and the settings file.
-CUSTOM_MAPS="$WORK/CustomMaps"
-mkdir -p "$CACHE" "$CUSTOM_MAPS"
-(cd "$CACHE" && head -c $((MAPS * 8)) /dev/urandom | split -b 8 -a 5 -d --additional-suffix=.uxx - k)
-awk -v n=$MAPS 'BEGIN { printf "[Cache]\r\n"; for (i = 0; i < n; i++) printf "k%05d=DM-Map%05d\r\n", i, i }' \
-  >"$CACHE/Cache.ini"
-printf 'Z:%s\r\n' "$(printf '%s' "$CUSTOM_MAPS" | tr / '\\')" >"$CACHE/quillane.zq"
+make_many_maps "$MAPS"
 (cd "$CACHE" && ls -A | sort) >"$WORK/cache-before"
 
 installed() { find "$CUSTOM_MAPS" -name '*.ut3' | wc -l; }
