@@ -87,18 +87,32 @@ void FltkDesktop::runModal(Form& form) {
     window->hide();
 }
 
+void FltkDesktop::showPointers() {
+    const Pointer look = !busy_ ? Pointer::Normal : working_ ? Pointer::Working : Pointer::Busy;
+    for (const auto& w : windows_) w->showPointer(look);
+}
+
 void FltkDesktop::setBusy(bool busy) {
-    for (const auto& w : windows_)
-        if (w->shown()) w->window().cursor(busy ? FL_CURSOR_WAIT : FL_CURSOR_DEFAULT);
-    Fl::flush();  // the work that follows runs without the event loop: show the cursor now
+    busy_ = busy;
+    showPointers();
+    Fl::flush();  // the work that follows may run without the event loop: show the cursor now
 }
 
 void FltkDesktop::serveEventsWhile(const std::function<bool()>& working, const std::function<void()>& tick) {
+    working_ = true;
+    struct Done {
+        FltkDesktop& desktop;
+        ~Done() {
+            desktop.working_ = false;
+            desktop.showPointers();
+        }
+    } const done{*this};
     // Woken by every event, or after 50 ms at the latest, to show the progress.
     while (working()) {
         Fl::wait(0.05);
         tick();
         syncAll();
+        showPointers();  // the pointer may have moved onto a button or off it
         Fl::flush();
     }
 }

@@ -37,6 +37,10 @@
 //      at the given folder or the home folder), busy cursor, window icon,
 //      title-bar buttons from the border icons (_MOTIF_WM_HINTS; openbox shows
 //      its own regardless)
+//  [x] events served while work runs in the background: the progress copied
+//      every 50 ms, the pointer the arrow with a watch (the theme's
+//      left_ptr_watch, else the watch) but the plain arrow over a button that
+//      takes clicks
 //  [x] fonts opened at a window's first paint, not before its first showing
 // Does not implement:
 //  [ ] clicks on labels, edits, group boxes and rich text (no design binds them)
@@ -82,8 +86,12 @@ private:
     // their forms say.
     void syncAll();
     FormWindow* windowOf(const Form& form) const;
+    // Each shown window's pointer, as busy and background work say.
+    void showPointers();
 
     std::vector<std::unique_ptr<FormWindow>> windows_;
+    bool busy_ = false;
+    bool working_ = false;  // serving events while work runs in the background
 };
 
 }  // namespace toravell

@@ -1,10 +1,12 @@
 #include "ui_fltk/form_window.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Menu_Item.H>
 #include <FL/x.H>  // last: it defines None, a name forms/ uses too
+#include <X11/Xcursor/Xcursor.h>
 
 #include <algorithm>
 #include <cctype>
@@ -322,7 +324,9 @@ void FormWindow::showMnemonics(bool show) {
 }
 
 void FormWindow::openMenu(std::size_t k, bool atFirstItem) {
-    if (k >= topMenus_.size()) return;
+    // A greyed menu opens nothing: FLTK's pulldown would still run its loop,
+    // unseen, holding the events (and long work's progress) until Escape.
+    if (k >= topMenus_.size() || !form_.menu[k].enabled) return;
     showMnemonics(true);
     const Fl_Menu_Item* title = bar_->menu() + topMenus_[k].item;
     const Fl_Menu_Item* chosen = nullptr;
@@ -364,6 +368,12 @@ void FormWindow::sync() {
             bar_->redraw();
         }
     }
+    if (bar_ != nullptr) {
+        // A bar whose menus are all greyed takes no click: a click on a greyed
+        // title would run the pulldown's loop too.
+        const bool any = std::any_of(form_.menu.begin(), form_.menu.end(), [](const MenuItem& m) { return m.enabled; });
+        if (any != (bar_->active() != 0)) any ? bar_->activate() : bar_->deactivate();
+    }
     if (form_.focusRevision != focusRevision_) {
         focusRevision_ = form_.focusRevision;
         for (std::size_t k = 0; k < form_.controls.size(); ++k) {
@@ -400,7 +410,48 @@ void FormWindow::show(Stacking stacking, FormWindow* mainWindow) {
                        icons.systemMenu && icons.maximize);
 }
 
-void FormWindow::hide() { window_->hide(); }
+void FormWindow::hide() {
+    window_->hide();
+    cursorShown_ = -1;  // a window shown again starts with the plain arrow
+}
+
+namespace {
+
+// The cursor theme's arrow with a watch, which says "working, yet answering";
+// 0 where the theme has none (the X core cursors have no such shape).
+Cursor arrowWithWatch() {
+    static const Cursor cursor = [] {
+        Cursor c = XcursorLibraryLoadCursor(fl_display, "left_ptr_watch");
+        return c != 0 ? c : XcursorLibraryLoadCursor(fl_display, "progress");
+    }();
+    return cursor;
+}
+
+// Whether the pointer is over an enabled button of this window.
+bool overLiveButton(const Fl_Window& window) {
+    Fl_Widget* below = Fl::belowmouse();
+    return below != nullptr && below->window() == &window && dynamic_cast<Fl_Button*>(below) != nullptr &&
+           below->visible_r() && below->active_r();
+}
+
+}  // namespace
+
+void FormWindow::showPointer(Pointer look) {
+    if (!shown()) return;
+    enum { kArrow, kWatch, kArrowWithWatch };
+    int shape = look == Pointer::Busy ? kWatch : kArrow;
+    if (look == Pointer::Working && !overLiveButton(*window_)) shape = kArrowWithWatch;
+    if (shape == cursorShown_) return;
+    cursorShown_ = shape;
+    if (shape == kArrowWithWatch) {
+        if (const Cursor c = arrowWithWatch()) {
+            XDefineCursor(fl_display, fl_xid(window_.get()), c);
+            return;
+        }
+        shape = kWatch;
+    }
+    window_->cursor(shape == kWatch ? FL_CURSOR_WAIT : FL_CURSOR_DEFAULT);
+}
 
 bool FormWindow::shown() const { return window_->shown() != 0; }
 

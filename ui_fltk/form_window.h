@@ -20,6 +20,11 @@ struct Fl_Menu_Item;
 
 namespace toravell {
 
+// The pointer over a window: the plain arrow; busy, taking no input; or
+// working in the background while the window answers (the arrow with a
+// watch), the plain arrow over a button that still takes clicks.
+enum class Pointer { Normal, Busy, Working };
+
 // How a window stands among the program's others.
 enum class Stacking {
     Main,      // the main form: on its own
@@ -45,6 +50,9 @@ public:
     void show(Stacking stacking, FormWindow* mainWindow = nullptr);
     void hide();
     bool shown() const;
+    // The pointer over the window, as `look` says; Working shows the plain
+    // arrow over an enabled button under the pointer.
+    void showPointer(Pointer look);
 
     // Menu bar height at 96 dots per inch: FLTK draws the bar inside the
     // window, above the client area.
@@ -101,6 +109,7 @@ private:
     bool mnemonicsShown_ = false;
     std::string caption_;
     std::uint64_t focusRevision_ = 0;
+    int cursorShown_ = -1;  // the cursor last set on the shown window; -1: FLTK's own
     int menuHeight_ = 0;
     bool laidOutOnce_ = false;
     // Declared last so it goes first: its widgets die before the objects that sync them.

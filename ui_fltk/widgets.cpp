@@ -337,9 +337,11 @@ class ProgressBarWidget final : public WidgetBase {
 public:
     ProgressBarWidget(ProgressBar& m, const Placement& p, Dispatch d)
         : WidgetBase(m, new Fl_Progress(p.left, p.top, p.width, p.height), std::move(d)), m_(m) {
+        // A grey trough with a thin sunken edge and a green fill, as on current
+        // Windows: the trough shows on the white form while nothing is done yet.
         bar().box(FL_THIN_DOWN_BOX);
-        bar().color(kFormColour);
-        bar().selection_color(FL_DARK_BLUE);
+        bar().color(fl_rgb_color(230, 230, 230));
+        bar().selection_color(fl_rgb_color(6, 176, 37));
         bar().minimum(0);
     }
     void sync() override {

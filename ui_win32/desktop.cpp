@@ -181,15 +181,29 @@ std::optional<std::string> Win32Desktop::browseForFolder(const FolderBrowserArgs
     return folder;
 }
 
+namespace {
+
+// The step of serveEventsWhile, for its timer.
+const std::function<void()>* backgroundStep = nullptr;
+
+void CALLBACK stepOnTimer(HWND, UINT, UINT_PTR, DWORD) {
+    if (backgroundStep != nullptr) (*backgroundStep)();
+}
+
+// Moving the pointer onto itself makes the window under it set its cursor again.
+void refreshCursor() {
+    POINT p{};
+    if (GetCursorPos(&p)) SetCursorPos(p.x, p.y);
+}
+
+}  // namespace
+
 void Win32Desktop::setBusy(bool busy) {
     busy_ = busy;
-    if (busy) {
+    if (busy)
         SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    } else {
-        // Moving the pointer onto itself makes the window under it set its cursor again.
-        POINT p{};
-        if (GetCursorPos(&p)) SetCursorPos(p.x, p.y);
-    }
+    else
+        refreshCursor();
 }
 
 void Win32Desktop::serveEventsWhile(const std::function<bool()>& working, const std::function<void()>& tick) {
@@ -197,6 +211,26 @@ void Win32Desktop::serveEventsWhile(const std::function<bool()>& working, const 
     MSG msg;
     bool quit = false;
     int quitCode = 0;
+    const std::function<void()> step = [&] {
+        tick();
+        syncAll();
+    };
+    // The system's own loops (moving or sizing the window by its frame) serve
+    // timers too: the progress goes on showing while one runs.
+    backgroundStep = &step;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, &stepOnTimer);
+    working_ = true;
+    refreshCursor();
+    struct Done {
+        bool& working;
+        UINT_PTR timer;
+        ~Done() {
+            KillTimer(nullptr, timer);
+            backgroundStep = nullptr;
+            working = false;
+            refreshCursor();
+        }
+    } const done{working_, timer};
     while (working()) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -207,8 +241,7 @@ void Win32Desktop::serveEventsWhile(const std::function<bool()>& working, const 
             }
             dispatch(msg);
         }
-        tick();
-        syncAll();
+        step();
     }
     if (quit) PostQuitMessage(quitCode);
 }

@@ -36,6 +36,10 @@
 //      browser (W functions, UTF-8 paths; opening at the start folder, with its
 //      New Folder button; owned by the window it opens from, every window left
 //      as it was), busy cursor
+//  [x] events served while work runs in the background: the progress copied
+//      every 50 ms, the pointer the arrow with the hourglass (the plain arrow
+//      over a button that takes clicks), the main window's first shown progress
+//      bar mirrored on its taskbar button (ITaskbarList3, where the system has it)
 // Does not implement:
 //  [ ] per-monitor dots per inch: the manifest asks for the system's, read once
 //  [ ] lines kept whole in a box: the system's message box wraps them (only
@@ -85,6 +89,8 @@ public:
     // Copies every realized form onto its window; runs after every handler.
     void syncAll();
     bool busy() const { return busy_; }
+    // Serving events while work runs in the background.
+    bool working() const { return working_; }
     // The window of the application's main form; null before it is realized.
     HWND mainWindow() const;
 
@@ -101,6 +107,7 @@ private:
     std::vector<std::unique_ptr<FormWindow>> windows_;
     std::vector<Form*> unbuilt_;  // realized, not yet shown
     bool busy_ = false;
+    bool working_ = false;
 };
 
 // boxes.cpp: the system's boxes, each modal to the whole program.

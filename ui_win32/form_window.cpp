@@ -106,6 +106,7 @@ FormWindow::FormWindow(Form& form, Win32Desktop& desktop, HWND owner, const Metr
     AdjustWindowRectEx(&frame, style, menu_ != nullptr, 0);
     outerSize_ = {frame.right - frame.left, frame.bottom - frame.top};
     caption_ = form.caption;
+    taskbarButton_ = owner == nullptr;
     hwnd_ = CreateWindowExW(0, kWindowClass, wideText(caption_).c_str(), style, m.px(form.left), m.px(form.top),
                             outerSize_.cx, outerSize_.cy, owner, menu_, GetModuleHandleW(nullptr), this);
     // No icons of the window's own: the title bar, the task bar and Alt+Tab fall
@@ -261,6 +262,7 @@ void FormWindow::sync() {
     const bool shown = IsWindowVisible(hwnd_) != FALSE;
     if (form_.visible && !shown && form_.position == FormPosition::MainFormCenter) centreOverMainWindow();
     if (form_.visible != shown) ShowWindow(hwnd_, form_.visible ? SW_SHOW : SW_HIDE);
+    if (taskbarButton_) syncTaskbar();
     // Tips matter only under the pointer: made once the window is up and painted,
     // not before.
     if (form_.visible && tipsReady_) {
@@ -278,6 +280,17 @@ void FormWindow::sync() {
         }
     }
     repairFocus();
+}
+
+void FormWindow::syncTaskbar() {
+    const ProgressBar* bar = nullptr;
+    for (const auto& c : form_.controls) {
+        if (c->kind == ControlKind::ProgressBar && c->showing()) {
+            bar = static_cast<const ProgressBar*>(c.get());
+            break;
+        }
+    }
+    taskbar_.show(hwnd_, bar != nullptr, bar != nullptr ? bar->position : 0, bar != nullptr ? bar->maximum : 0);
 }
 
 Widget* FormWindow::widgetOf(int id) const {
@@ -505,6 +518,14 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
             return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
         }
+        case WM_SYSCOMMAND:
+            // Alt, F10 or a click on the bar enter the menu's own loop even when
+            // every menu is greyed: there it would hold the Escape meant for Cancel.
+            if (const UINT command = static_cast<UINT>(wParam & 0xFFF0);
+                (command == SC_KEYMENU || command == SC_MOUSEMENU) && menu_ != nullptr &&
+                std::none_of(form_.menu.begin(), form_.menu.end(), [](const MenuItem& m) { return m.enabled; }))
+                return 0;
+            break;
         case WM_CLOSE:
             // The title bar's close box: the form decides what closing means.
             run([this] { form_.Close(); });
@@ -544,7 +565,19 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SETCURSOR:
             if (desktop_.busy()) {
-                SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+                // Work in the background leaves the window answering: the arrow
+                // with the hourglass, and the plain arrow over a button that
+                // still takes clicks (Cancel). Otherwise the hourglass alone.
+                const wchar_t* shape = IDC_WAIT;
+                if (desktop_.working()) {
+                    const Widget* w = widgetOf(reinterpret_cast<HWND>(wParam));
+                    const bool liveButton =
+                        w != nullptr &&
+                        (w->model.kind == ControlKind::Button || w->model.kind == ControlKind::BitBtn) &&
+                        IsWindowVisible(w->hwnd) && IsWindowEnabled(w->hwnd);
+                    shape = liveButton ? IDC_ARROW : IDC_APPSTARTING;
+                }
+                SetCursor(LoadCursorW(nullptr, shape));
                 return TRUE;
             }
             break;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "forms/form.h"
+#include "ui_win32/taskbar.h"
 #include "ui_win32/widgets.h"
 
 namespace toravell {
@@ -48,6 +49,8 @@ private:
         bool enabled = true;  // as last set
     };
 
+    // The first shown progress bar onto the taskbar button, or none.
+    void syncTaskbar();
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     // Both list kinds: answers about items from the model, and a tick list's ticks.
     static LRESULT CALLBACK listProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
@@ -84,6 +87,10 @@ private:
     Win32Desktop& desktop_;
     Metrics metrics_;
     HWND hwnd_ = nullptr;
+    // A window of its own on the taskbar (no owner) shows the form's first
+    // shown progress bar on its button too.
+    bool taskbarButton_ = false;
+    TaskbarProgress taskbar_;
     HMENU menu_ = nullptr;
     HWND tooltip_ = nullptr;
     bool tipsTimer_ = false;  // the tooltips' timer is set

@@ -123,6 +123,18 @@ make_large_cache_folder() {
   printf '%s\r\n' "$CUSTOM" >"$CACHE/quillane.zq"
 }
 
+# make_many_maps COUNT: COUNT maps of eight bytes each (keys k00000 on, named
+# DM-Map00000 on), and quillane.zq naming the custom maps folder.
+make_many_maps() {
+  CACHE="$WORK/Cache"
+  CUSTOM="$WORK/CustomMaps"
+  mkdir -p "$CACHE" "$CUSTOM"
+  (cd "$CACHE" && head -c $(($1 * 8)) /dev/urandom | split -b 8 -a 5 -d --additional-suffix=.uxx - k)
+  awk -v n="$1" 'BEGIN { printf "[Cache]\r\n"; for (i = 0; i < n; i++) printf "k%05d=DM-Map%05d\r\n", i, i }' \
+    >"$CACHE/Cache.ini"
+  printf '%s\r\n' "$CUSTOM" >"$CACHE/quillane.zq"
+}
+
 # large_cache_key N: the key of map N of make_large_cache_folder.
 large_cache_key() { printf '%032X' $((3 * $1)); }
 

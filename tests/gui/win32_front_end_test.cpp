@@ -1,9 +1,11 @@
 // The Win32 front end in its own process: a form with long lists, built by the
 // real desktop, driven by the messages a user's input sends, and every message
 // that reaches a list counted. One event must cost the same with a hundred items
-// as with a hundred thousand. Runs under Wine on a display (win32_front_end.sh).
+// as with a hundred thousand. Also the pointer and the progress bar while work
+// runs in the background. Runs under Wine on a display (win32_front_end.sh).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <stdexcept>
@@ -13,6 +15,8 @@
 #include "forms/application.h"
 #include "forms/form.h"
 #include "ui_win32/desktop.h"
+
+#include <commctrl.h>  // after windows.h, which the desktop's header brings
 
 namespace toravell {
 namespace {
@@ -315,6 +319,116 @@ TEST(Win32Desktop, AnErrorLeavingTheLoopTakesTheWindowsWithIt) {
     }
     pump();
     DestroyWindow(thrower);
+}
+
+// A form with what long work shows: a label, a progress bar, an enabled
+// button (Cancel) and a disabled one.
+class WorkForm : public Form {
+public:
+    explicit WorkForm(Application& app);
+
+    Label& Note;
+    ProgressBar& Bar;
+    Button& Stop;
+    Button& Start;
+};
+
+const FormDesign kWorkDesign{
+    .name = "WorkForm",
+    .caption = "Work",
+    .left = 20,
+    .top = 20,
+    .clientWidth = 300,
+    .clientHeight = 100,
+    .font = kBoldItalic,
+    .controls = {
+        {.name = "Note", .kind = ControlKind::Label, .bounds = {8, 8, 177, 14}, .text = "1 of 4"},
+        {.name = "Bar", .kind = ControlKind::ProgressBar, .bounds = {8, 24, 177, 12}},
+        {.name = "Stop", .kind = ControlKind::Button, .bounds = {192, 8, 57, 28}, .text = "Cancel", .tabOrder = 0,
+         .cancel = true},
+        {.name = "Start", .kind = ControlKind::Button, .bounds = {192, 50, 57, 28}, .text = "Start", .enabled = false,
+         .tabOrder = 1},
+    }};
+
+WorkForm::WorkForm(Application& app)
+    : Form(app, kWorkDesign),
+      Note(control<Label>("Note")),
+      Bar(control<ProgressBar>("Bar")),
+      Stop(control<Button>("Stop")),
+      Start(control<Button>("Start")) {}
+
+// Busy with work in the background the window still answers: the arrow with the
+// hourglass over it, the plain arrow over a button that takes clicks. Busy
+// without it, the hourglass everywhere. The progress bar shows thousandths of
+// the model's counts, however large.
+TEST(Win32Desktop, PointerAndProgressWhileWorkRunsInTheBackground) {
+    auto& desktop = dynamic_cast<Win32Desktop&>(nativeDesktop());
+    Application app(desktop);
+    WorkForm& form = app.createForm<WorkForm>();
+    form.visible = true;
+    desktop.syncAll();
+    pump();
+    HWND main = desktop.mainWindow();
+    ASSERT_TRUE(IsWindow(main));
+    // The window a WM_SETCURSOR names: the one under the pointer.
+    const auto pointerOver = [&](HWND under) {
+        SetCursor(nullptr);
+        SendMessageW(main, WM_SETCURSOR, reinterpret_cast<WPARAM>(under), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return GetCursor();
+    };
+    // The shared system cursors: one handle each in the process, A or W.
+    HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    HCURSOR wait = LoadCursorA(nullptr, IDC_WAIT);
+    HCURSOR working = LoadCursorA(nullptr, IDC_APPSTARTING);
+    HWND note = GetDlgItem(main, 100), bar = GetDlgItem(main, 101), stop = GetDlgItem(main, 102),
+         start = GetDlgItem(main, 103);
+    struct Case {
+        const char* over;
+        HWND under;
+        HCURSOR busy;      // busy, no work in the background
+        HCURSOR whileWork;  // work in the background
+    };
+    const Case cases[] = {
+        {"the form", main, wait, working},
+        {"a label", note, wait, working},
+        {"the progress bar", bar, wait, working},
+        {"an enabled button", stop, wait, arrow},
+        {"a disabled button", start, wait, working},
+    };
+
+    BusyCursor busy(app);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.over);
+        EXPECT_EQ(pointerOver(c.under), c.busy);
+    }
+    std::atomic<bool> checked{false};
+    int ticks = 0;
+    app.runInBackground(
+        [&] {
+            while (!checked) Sleep(1);
+        },
+        [&] {
+            if (++ticks != 1) return;
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.over);
+                SCOPED_TRACE("while work runs in the background");
+                EXPECT_EQ(pointerOver(c.under), c.whileWork);
+            }
+            form.Bar.maximum = 33000;
+            form.Bar.position = 8250;
+            checked = true;
+        });
+    EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 250);
+    EXPECT_EQ(SendMessageW(bar, PBM_GETRANGE, FALSE, 0), 1000);
+    // Afterwards, busy as before: the hourglass again.
+    EXPECT_EQ(pointerOver(stop), wait);
+    // The progress hidden: the taskbar button shows none (nothing to see under Wine).
+    form.Bar.visible = false;
+    desktop.syncAll();
+    pump();
+    EXPECT_FALSE(IsWindowVisible(bar));
+    app.Terminate();
+    desktop.runLoop(app);
 }
 
 }  // namespace

@@ -33,11 +33,22 @@
 //   gui_probe changes SECONDS L T R B [L T R B]...  prints "ready", waits until each part of
 //                                        the screen has changed; prints the wall-clock time each
 //                                        did, in ms, one line each
+//   gui_probe progress TITLE ID          "position low high" of progress bar ID
+//   gui_probe answers TITLE INTERVAL_MS UNTIL_TITLE [SECONDS]  sends the window a message
+//                                        that asks nothing (WM_NULL) every INTERVAL_MS and
+//                                        times until it is answered; stops once a window
+//                                        titled UNTIL_TITLE shows; prints "COUNT LONGEST MEDIAN"
+//   gui_probe evershown TITLE ID UNTIL_TITLE [SECONDS]  prints "ready", then whether control ID
+//                                        showed ("shown" or "never") before a window titled
+//                                        UNTIL_TITLE did
+//   gui_probe appears TITLE [SECONDS]    prints "ready", waits until the window shows; prints
+//                                        the wall-clock time then, in ms
 // Exit code 0 on success, 1 when the window or control is not there (in time).
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include <commctrl.h>
 #include <oleacc.h>
 
 #include <algorithm>
@@ -244,6 +255,79 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (command == "evershown") {
+        if (argc < 5) return fail("missing control id or title for", command.c_str());
+        HWND window = waitFor(title, nullptr, 20);
+        HWND control = window != nullptr ? GetDlgItem(window, std::atoi(argv[3])) : nullptr;
+        if (control == nullptr) return fail("no such control in", title);
+        const DWORD end = GetTickCount() + static_cast<DWORD>((argc > 5 ? std::atof(argv[5]) : 60.0) * 1000);
+        std::printf("ready\n");
+        std::fflush(stdout);
+        bool shown = false;
+        for (;; Sleep(1)) {
+            shown = shown || IsWindowVisible(control);
+            if (shownWindow(argv[4]) != nullptr) break;
+            if (static_cast<LONG>(GetTickCount() - end) >= 0) return fail("no window", argv[4]);
+        }
+        std::printf("%s\n", shown ? "shown" : "never");
+        return 0;
+    }
+    if (command == "appears") {
+        std::printf("ready\n");
+        std::fflush(stdout);
+        const DWORD end = GetTickCount() + static_cast<DWORD>((argc > 3 ? std::atof(argv[3]) : 60.0) * 1000);
+        for (;; Sleep(1)) {
+            if (shownWindow(title) != nullptr) break;
+            if (static_cast<LONG>(GetTickCount() - end) >= 0) return fail("no window", title);
+        }
+        std::printf("%lld\n", unixMillis());
+        return 0;
+    }
+    if (command == "answers") {
+        if (argc < 5) return fail("missing interval or title for", command.c_str());
+        const double interval = std::atof(argv[3]);
+        const char* until = argv[4];
+        const DWORD end = GetTickCount() + static_cast<DWORD>((argc > 5 ? std::atof(argv[5]) : 300.0) * 1000);
+        HWND window = waitFor(title, nullptr, 20);
+        if (window == nullptr) return fail("no window", title);
+        LARGE_INTEGER frequency{}, start{}, round{}, answered{};
+        QueryPerformanceFrequency(&frequency);
+        const auto ms = [&](const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
+            return static_cast<double>(to.QuadPart - from.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+        };
+        std::vector<double> times;
+        for (;;) {
+            if (HWND shown = shownWindow(until)) {
+                char className[64] = {};
+                GetClassNameA(shown, className, sizeof className);
+                std::fprintf(stderr, "gui_probe: %s shown (%s, %p)\n", until, className, static_cast<void*>(shown));
+                break;
+            }
+            if (static_cast<LONG>(GetTickCount() - end) >= 0) {
+                std::fprintf(stderr, "gui_probe: time is up\n");
+                break;
+            }
+            QueryPerformanceCounter(&round);
+            DWORD_PTR result = 0;
+            QueryPerformanceCounter(&start);
+            if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result)) {
+                if (!IsWindow(window)) {
+                    std::fprintf(stderr, "gui_probe: the window is gone\n");
+                    break;
+                }
+                return fail("no answer within 30 s from", title);
+            }
+            QueryPerformanceCounter(&answered);
+            times.push_back(ms(start, answered));
+            const double left = interval - ms(round, answered);
+            if (left > 0) Sleep(static_cast<DWORD>(left));
+        }
+        if (times.empty()) return fail("no answer timed from", title);
+        std::vector<double> sorted = times;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf("%zu %.3f %.3f\n", times.size(), sorted.back(), sorted[sorted.size() / 2]);
+        return 0;
+    }
     if (command == "wait") {
         HWND h = waitFor(title, nullptr, argc > 3 ? std::atof(argv[3]) : 20.0);
         if (h == nullptr) return fail("no window", title);
@@ -377,6 +461,16 @@ int main(int argc, char** argv) {
         accessible->Release();
         if (FAILED(got)) std::fprintf(stderr, "gui_probe: get_accName: %08lx\n", static_cast<unsigned long>(got));
         std::printf("%s\n", text);
+        return 0;
+    }
+    if (command == "progress") {
+        HWND window = shownWindow(title);
+        HWND bar = window != nullptr && argc > 3 ? GetDlgItem(window, std::atoi(argv[3])) : nullptr;
+        if (bar == nullptr) return fail("no such progress bar in", title);
+        // The range's ends one at a time: a pointer to a PBRANGE does not cross processes.
+        std::printf("%d %d %d\n", static_cast<int>(SendMessageW(bar, PBM_GETPOS, 0, 0)),
+                    static_cast<int>(SendMessageW(bar, PBM_GETRANGE, TRUE, 0)),
+                    static_cast<int>(SendMessageW(bar, PBM_GETRANGE, FALSE, 0)));
         return 0;
     }
     if (command == "count") {

@@ -117,6 +117,18 @@ make_cache_folder() {
   printf 'Z:%s\r\n' "$(printf '%s' "$CUSTOM_MAPS" | tr / '\\')" >"$CACHE/quillane.zq"
 }
 
+# A Cache folder of COUNT maps of eight bytes each (keys k00000 on, named
+# DM-Map00000 on), with the settings file naming CustomMaps beside it.
+make_many_maps() { # count
+  rm -rf "$CACHE" "$WORK/CustomMaps"
+  CUSTOM_MAPS="$WORK/CustomMaps"
+  mkdir -p "$CACHE" "$CUSTOM_MAPS"
+  (cd "$CACHE" && head -c $(($1 * 8)) /dev/urandom | split -b 8 -a 5 -d --additional-suffix=.uxx - k)
+  awk -v n="$1" 'BEGIN { printf "[Cache]\r\n"; for (i = 0; i < n; i++) printf "k%05d=DM-Map%05d\r\n", i, i }' \
+    >"$CACHE/Cache.ini"
+  printf 'Z:%s\r\n' "$(printf '%s' "$CUSTOM_MAPS" | tr / '\\')" >"$CACHE/quillane.zq"
+}
+
 # A Cache folder whose Cache.ini has LINES lines, as a long-playing server visitor
 # has it: maps of the four listed game types among packages, music, textures and
 # other types, a third of them listed (the same every time), and the settings file.

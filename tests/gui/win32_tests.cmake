@@ -8,7 +8,8 @@ target_compile_definitions(win32_gui_probe PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
 target_link_libraries(win32_gui_probe PRIVATE user32 oleacc ole32 oleaut32 uuid)
 set_target_properties(win32_gui_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/gui)
 
-foreach(test install config schedule folder empty dpi long_list tick_many cache_folder unicode_names names_keys)
+foreach(test install config schedule folder empty dpi long_list tick_many cache_folder unicode_names names_keys
+             progress)
   add_test(NAME gui_win32_${test}
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/win32_${test}.sh
             $<TARGET_FILE:toravell> ${CMAKE_BINARY_DIR} $<TARGET_FILE:win32_gui_probe>)
@@ -44,4 +45,10 @@ add_test(NAME gui_win32_tick_many_144dpi
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/win32_tick_many.sh
           $<TARGET_FILE:toravell> ${CMAKE_BINARY_DIR} $<TARGET_FILE:win32_gui_probe>)
 set_tests_properties(gui_win32_tick_many_144dpi PROPERTIES LABELS gui TIMEOUT 240 RUN_SERIAL TRUE
+  ENVIRONMENT "PREFIX_NAME=wineprefix-gui-144dpi;SCREEN_SIZE=1600x1200;LOG_PIXELS=144")
+# The progress and Cancel once more at 144 dots per inch.
+add_test(NAME gui_win32_progress_144dpi
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/win32_progress.sh
+          $<TARGET_FILE:toravell> ${CMAKE_BINARY_DIR} $<TARGET_FILE:win32_gui_probe>)
+set_tests_properties(gui_win32_progress_144dpi PROPERTIES LABELS gui TIMEOUT 240 RUN_SERIAL TRUE
   ENVIRONMENT "PREFIX_NAME=wineprefix-gui-144dpi;SCREEN_SIZE=1600x1200;LOG_PIXELS=144")

@@ -1,17 +1,28 @@
 // What the GUI tests and the GUI benchmark ask of the X server that xdotool,
 // xprop and ImageMagick do not offer: a selection's text, a maximise request,
-// and the time from a click or a start to the moment the screen changes.
+// the pointer's shape, the time from a click or a start to the moment the
+// screen changes, and how soon a window repaints what was covered.
 // Usage:
 //   x_probe selection PRIMARY|CLIPBOARD
 //   x_probe offer PRIMARY|CLIPBOARD TEXT SECONDS   (serves the text as the selection)
 //   x_probe maximize WINDOW
 //   x_probe click-until-changed WINDOW CLICK_X CLICK_Y X Y W H
 //   x_probe start-until-drawn TITLE X Y W H PROGRAM [ARG...]
+//   x_probe cursor                       the pointer's shape now: "W H HOT_X HOT_Y CHECKSUM"
+//   x_probe repaints WINDOW X Y W H INTERVAL_MS UNTIL_TITLE SECONDS
+//       every INTERVAL_MS covers the region with a window of its own and
+//       uncovers it, and times until the window has painted it again; stops
+//       once a window titled UNTIL_TITLE shows (or after SECONDS); prints
+//       "COUNT LONGEST MEDIAN"
+//   x_probe click-until-shown WINDOW CLICK_X CLICK_Y TITLE [X Y W H]
+//       the time from a click to the moment a window titled TITLE shows; with
+//       a region, then "changed" or "unchanged": whether it changed meanwhile
 // Coordinates are inside the window. Times are printed in milliseconds;
 // start-until-drawn prints the time, the program's process id and its window.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -19,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -242,6 +254,114 @@ int startUntilDrawn(Display* d, const char* title, int x, int y, int width, int 
     return fail("the window did not show within 20 s");
 }
 
+
+// The pointer's shape as the server shows it, with a checksum of its pixels:
+// two places show the same cursor when the lines are equal.
+int cursor(Display* d) {
+    XFixesCursorImage* image = XFixesGetCursorImage(d);
+    if (image == nullptr) return fail("the server does not tell the cursor");
+    std::uint64_t sum = 1469598103934665603ull;  // FNV-1a over the ARGB pixels
+    for (int k = 0; k < image->width * image->height; ++k) {
+        sum ^= static_cast<std::uint32_t>(image->pixels[k]);
+        sum *= 1099511628211ull;
+    }
+    std::printf("%d %d %d %d %016llx\n", image->width, image->height, image->xhot, image->yhot,
+                static_cast<unsigned long long>(sum));
+    XFree(image);
+    return 0;
+}
+
+bool titledShown(Display* d, const char* title) {
+    std::vector<Window> found;
+    windowsTitled(d, DefaultRootWindow(d), title, found);
+    return !found.empty();
+}
+
+// The window keeps no copy of what a window over it hid: once uncovered, the
+// region shows the cover's colour until the program paints it again, which it
+// does only while its event loop runs.
+int repaints(Display* d, Window w, int x, int y, int width, int height, int intervalMs, const char* until,
+             int seconds) {
+    constexpr unsigned long kCoverColour = 0xFF00FF;
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), x, y, &rootX, &rootY, &child);
+    const Window cover = XCreateSimpleWindow(d, DefaultRootWindow(d), rootX, rootY, static_cast<unsigned>(width),
+                                             static_cast<unsigned>(height), 0, 0, kCoverColour);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    XChangeWindowAttributes(d, cover, CWOverrideRedirect, &attributes);
+    const auto covered = [&](const std::vector<unsigned long>& pixels) {
+        return std::any_of(pixels.begin(), pixels.end(), [](unsigned long p) { return (p & 0xFFFFFF) == kCoverColour; });
+    };
+    std::vector<double> times;
+    const auto start = Clock::now();
+    while (millisecondsSince(start) < seconds * 1000.0 && !titledShown(d, until)) {
+        const auto round = Clock::now();
+        XMapRaised(d, cover);
+        XSync(d, False);
+        XUnmapWindow(d, cover);
+        XSync(d, False);
+        const auto uncovered = Clock::now();
+        for (;;) {
+            const auto now = region(d, w, x, y, width, height);
+            if (!now) break;  // the window is gone
+            if (!covered(*now)) {
+                times.push_back(millisecondsSince(uncovered));
+                break;
+            }
+            if (millisecondsSince(uncovered) > 10000) return fail("the window did not repaint within 10 s");
+            usleep(200);
+        }
+        const double left = intervalMs - millisecondsSince(round);
+        if (left > 0) usleep(static_cast<useconds_t>(left * 1000));
+    }
+    XDestroyWindow(d, cover);
+    XSync(d, False);
+    if (times.empty()) return fail("no repaint was timed");
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("%zu %.3f %.3f\n", times.size(), sorted.back(), sorted[sorted.size() / 2]);
+    return 0;
+}
+
+int clickUntilShown(Display* d, Window w, int cx, int cy, const char* title, const int* watched) {
+    const std::optional<Xtst> xtst = loadXtst();
+    if (!xtst) return fail("libXtst.so.6 is missing");
+    const auto watch = [&] {
+        return watched == nullptr ? std::nullopt : region(d, w, watched[0], watched[1], watched[2], watched[3]);
+    };
+    const auto before = watch();
+    bool changed = false;
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), cx, cy, &rootX, &rootY, &child);
+    xtst->motion(d, DefaultScreen(d), rootX, rootY, 0);
+    XSync(d, False);
+    usleep(50000);
+    const auto start = Clock::now();
+    xtst->button(d, 1, True, 0);
+    xtst->button(d, 1, False, 0);
+    XFlush(d);
+    while (millisecondsSince(start) < 30000) {
+        if (titledShown(d, title)) {
+            const double ms = millisecondsSince(start);
+            if (watched == nullptr)
+                std::printf("%.3f\n", ms);
+            else
+                std::printf("%.3f %s\n", ms, changed ? "changed" : "unchanged");
+            return 0;
+        }
+        if (before && !changed) {
+            // A window of that title showing up over the region meanwhile is not a change of it.
+            const auto now = watch();
+            changed = now && *now != *before && !titledShown(d, title);
+        }
+        usleep(200);
+    }
+    return fail("no such window showed within 30 s");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -258,11 +378,24 @@ int main(int argc, char** argv) {
                                  number(5), number(6), number(7), number(8));
     if (command == "start-until-drawn" && argc >= 8)
         return startUntilDrawn(d, argv[2], number(3), number(4), number(5), number(6), argv + 7);
+    if (command == "cursor" && argc == 2) return cursor(d);
+    if (command == "repaints" && argc == 10)
+        return repaints(d, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), number(3), number(4), number(5),
+                        number(6), number(7), argv[8], number(9));
+    if (command == "click-until-shown" && (argc == 6 || argc == 10)) {
+        const int watched[4] = {argc == 10 ? number(6) : 0, argc == 10 ? number(7) : 0,
+                                argc == 10 ? number(8) : 0, argc == 10 ? number(9) : 0};
+        return clickUntilShown(d, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), number(3), number(4),
+                               argv[5], argc == 10 ? watched : nullptr);
+    }
     std::fprintf(stderr,
                  "usage: x_probe selection PRIMARY|CLIPBOARD\n"
                  "       x_probe offer PRIMARY|CLIPBOARD TEXT SECONDS\n"
                  "       x_probe maximize WINDOW\n"
                  "       x_probe click-until-changed WINDOW CLICK_X CLICK_Y X Y W H\n"
-                 "       x_probe start-until-drawn TITLE X Y W H PROGRAM [ARG...]\n");
+                 "       x_probe start-until-drawn TITLE X Y W H PROGRAM [ARG...]\n"
+                 "       x_probe cursor\n"
+                 "       x_probe repaints WINDOW X Y W H INTERVAL_MS UNTIL_TITLE SECONDS\n"
+                 "       x_probe click-until-shown WINDOW CLICK_X CLICK_Y TITLE [X Y W H]\n");
     return 2;
 }
