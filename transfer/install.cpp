@@ -51,7 +51,7 @@ std::string baseName(const std::string& path) { return path.substr(path.find_las
 // at most one batch of copying.
 constexpr std::size_t kBatchMaps = 4096;
 constexpr std::int64_t kBatchBytes = std::int64_t{64} << 20;
-constexpr auto kBatchTime = std::chrono::milliseconds(250);
+constexpr auto kBatchTime = std::chrono::milliseconds(100);
 
 class Installer {
 public:
