@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <memory>
 #include <set>
 #include <string_view>
@@ -53,6 +55,17 @@ constexpr std::size_t kBatchMaps = 4096;
 constexpr std::int64_t kBatchBytes = std::int64_t{64} << 20;
 constexpr auto kBatchTime = std::chrono::milliseconds(100);
 
+// For the tests of the windows: a pause after each map, so that an install of
+// a few thousand maps lasts long enough on any machine to be watched and
+// stopped. Set by nothing but those tests.
+std::chrono::milliseconds testPausePerMap() {
+    static const std::chrono::milliseconds pause = [] {
+        const char* asked = std::getenv("TORAVELL_TEST_PAUSE_PER_MAP_MS");
+        return std::chrono::milliseconds(asked != nullptr ? std::strtol(asked, nullptr, 10) : 0);
+    }();
+    return pause;
+}
+
 class Installer {
 public:
     Installer(InstallReport& report, const InstallOptions& options, const WorkSteps& work)
@@ -67,6 +80,7 @@ public:
                 }
                 work_.report(i, maps.size(), maps[i].mapName);
                 installOne(maps[i]);
+                if (testPausePerMap().count() > 0) std::this_thread::sleep_for(testPausePerMap());
                 if (pending_.size() >= kBatchMaps || batchBytes_ >= kBatchBytes ||
                     (!pending_.empty() && std::chrono::steady_clock::now() - batchStart_ >= kBatchTime))
                     commit();

@@ -19,6 +19,8 @@ px() { echo $((($1 * DPI + 48) / 96)); }
 
 MAPS=20000
 make_many_maps "$MAPS"
+# However fast the machine, an install lasts long enough to be watched and stopped.
+export TORAVELL_TEST_PAUSE_PER_MAP_MS=1
 (cd "$CACHE" && ls -A | sort) >"$WORK/cache-before"
 
 # Places in the window, the design's numbers scaled; GROW_W and GROW_H: how
