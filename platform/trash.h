@@ -17,9 +17,17 @@ namespace toravell {
 // the status says why; it is never deleted instead.
 Status moveToTrash(const std::string& name);
 
-// The system's own trash, which moveToTrash uses unless a test put another in
-// its place; defined once for each system.
+// For a file about to be replaced by a rename over it: puts it in the trash
+// while it also stays where it is until that rename, so that no moment passes
+// with neither the old file nor the new one in its place. Where the trash can
+// only take the file itself (the Recycle Bin; a file system without hard
+// links) the file moves there, as with moveToTrash.
+Status keepInTrash(const std::string& name);
+
+// The system's own trash, which moveToTrash and keepInTrash use unless a test
+// put another in its place; defined once for each system.
 Status moveToSystemTrash(const std::string& name);
+Status keepInSystemTrash(const std::string& name);
 
 // For tests: puts another trash in the system's place while it lives.
 class TrashReplacement {
@@ -34,6 +42,7 @@ public:
 // installed (the home trash when the file is on its file system, else the
 // top-directory trash of the file's mount). `dataHome` is where the home trash
 // lives ($XDG_DATA_HOME, else ~/.local/share).
-Status moveToFreedesktopTrash(const std::string& name, const std::string& dataHome);
+// With `keep`, as keepInTrash.
+Status moveToFreedesktopTrash(const std::string& name, const std::string& dataHome, bool keep = false);
 
 }  // namespace toravell

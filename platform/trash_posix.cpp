@@ -139,8 +139,10 @@ bool writeAll(int fd, const std::string& text) {
 }
 
 // Moves the file into the trash folder `trash`; `recorded` is the path its
-// info file names (absolute, or relative to a top directory).
-Status moveInto(const std::string& trash, const std::string& path, const std::string& recorded, bool checked = false) {
+// info file names (absolute, or relative to a top directory). With `keep` the
+// trash gets a second link to the file, which stays where it is.
+Status moveInto(const std::string& trash, const std::string& path, const std::string& recorded, bool keep,
+                bool checked = false) {
     {
         const std::lock_guard lock(readyMutex);
         if (checked || readyTrashes.count(trash) == 0) {
@@ -158,7 +160,7 @@ Status moveInto(const std::string& trash, const std::string& path, const std::st
         // The info file, made first and exclusively, reserves the name.
         const int fd = ::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0 && errno == ENOENT && !checked) return moveInto(trash, path, recorded, true);  // gone meanwhile
+        if (fd < 0 && errno == ENOENT && !checked) return moveInto(trash, path, recorded, keep, true);  // gone meanwhile
         if (fd < 0) return errorOf(errno);
         struct stat st {};
         if (::lstat(target.c_str(), &st) == 0) {  // left by something else
@@ -173,7 +175,11 @@ Status moveInto(const std::string& trash, const std::string& path, const std::st
         const bool written = writeAll(fd, text);
         const int writeError = errno;
         ::close(fd);
-        if (written && ::rename(path.c_str(), target.c_str()) == 0) return Status::success();
+        if (written && keep && ::link(path.c_str(), target.c_str()) == 0) return Status::success();
+        // A file system without hard links (FAT on a memory stick) can only move it.
+        if (written && (!keep || errno == EPERM || errno == ENOTSUP || errno == EMLINK) &&
+            ::rename(path.c_str(), target.c_str()) == 0)
+            return Status::success();
         const int error = written ? errno : writeError;
         ::unlink(info.c_str());
         return errorOf(error);
@@ -183,7 +189,7 @@ Status moveInto(const std::string& trash, const std::string& path, const std::st
 
 }  // namespace
 
-Status moveToFreedesktopTrash(const std::string& name, const std::string& dataHome) {
+Status moveToFreedesktopTrash(const std::string& name, const std::string& dataHome, bool keep) {
     const std::string path = absolutePath(name);
     struct stat file {};
     if (path.empty() || ::lstat(path.c_str(), &file) != 0) return errorOf(errno ? errno : ENOENT);
@@ -193,7 +199,7 @@ Status moveToFreedesktopTrash(const std::string& name, const std::string& dataHo
     // crosses file systems, and a copy is not what trashing means.
     if (!dataHome.empty() && dataHome.front() == '/') {
         if (const std::optional<dev_t> home = dataHomeDevice(dataHome); home && *home == file.st_dev)
-            return moveInto(dataHome + "/Trash", path, path);
+            return moveInto(dataHome + "/Trash", path, path, keep);
     }
 
     // Else the top directory of the file's mount.
@@ -210,13 +216,15 @@ Status moveToFreedesktopTrash(const std::string& name, const std::string& dataHo
     // folder with the sticky bit; otherwise our own $topdir/.Trash-$uid.
     struct stat shared {};
     if (::lstat((prefix + "/.Trash").c_str(), &shared) == 0 && S_ISDIR(shared.st_mode) && (shared.st_mode & S_ISVTX)) {
-        const Status s = moveInto(prefix + "/.Trash/" + uid, path, relative);
+        const Status s = moveInto(prefix + "/.Trash/" + uid, path, relative, keep);
         if (s.ok) return s;
     }
-    return moveInto(prefix + "/.Trash-" + uid, path, relative);
+    return moveInto(prefix + "/.Trash-" + uid, path, relative, keep);
 }
 
-Status moveToSystemTrash(const std::string& name) {
+namespace {
+
+Status toSystemTrash(const std::string& name, bool keep) {
     struct stat st {};
     if (::lstat(name.c_str(), &st) != 0) return errorOf(errno);
     if (!S_ISREG(st.st_mode)) return Status::failure("Only a file goes to the trash.");
@@ -225,7 +233,13 @@ Status moveToSystemTrash(const std::string& name) {
     std::string folder = dataHome != nullptr && dataHome[0] == '/' ? dataHome
                          : home != nullptr && home[0] == '/'      ? std::string(home) + "/.local/share"
                                                                   : std::string();
-    return moveToFreedesktopTrash(name, folder);
+    return moveToFreedesktopTrash(name, folder, keep);
 }
+
+}  // namespace
+
+Status moveToSystemTrash(const std::string& name) { return toSystemTrash(name, false); }
+
+Status keepInSystemTrash(const std::string& name) { return toSystemTrash(name, true); }
 
 }  // namespace toravell

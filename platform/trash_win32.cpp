@@ -206,4 +206,7 @@ Status moveToSystemTrash(const std::string& name) {
     return recycleWithOlderShell(full);
 }
 
+// The Recycle Bin takes only the file itself, under its own name.
+Status keepInSystemTrash(const std::string& name) { return moveToSystemTrash(name); }
+
 }  // namespace toravell

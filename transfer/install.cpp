@@ -177,7 +177,7 @@ private:
             // A file of the map's name with other bytes may be the player's own
             // (an edited map): it goes to the trash, never overwritten.
             if (p.replacesFile && entryKind(o.destination) == EntryKind::File) {
-                if (const Status trashed = moveToTrash(o.destination); !trashed.ok) {
+                if (const Status trashed = keepInTrash(o.destination); !trashed.ok) {
                     fail(o, "A different file " + baseName(o.destination) +
                                 " is there, and stays, since the trash did not take it: " + trashed.reason);
                     continue;

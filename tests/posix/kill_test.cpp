@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <random>
 #include <thread>
 
@@ -28,6 +29,25 @@ protected:
     // otherwise wait on the disk, and renames are atomic there all the same.
     KilledRuns() : WorkingFolder("UTGame/Cache", std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "") {}
     explicit KilledRuns(const std::filesystem::path& under) : WorkingFolder("UTGame/Cache", under) {}
+
+    // Maps replaced on another mount went to its own trash: only those of this
+    // test leave it again, and the trash itself once nothing else is in it.
+    ~KilledRuns() override {
+        namespace fs = std::filesystem;
+        const fs::path trash = base.parent_path() / (".Trash-" + std::to_string(::getuid()));
+        std::error_code ignored;
+        for (const auto& info : fs::directory_iterator(trash / "info", ignored)) {
+            std::ifstream in(info.path());
+            const std::string text(std::istreambuf_iterator<char>(in), {});
+            // A run killed right after reserving a name leaves an empty info file.
+            const bool ours = text.find("\nPath=" + base.filename().string() + "/") != std::string::npos ||
+                              (text.empty() && info.path().filename().string().rfind("DM-Big.ut3", 0) == 0);
+            if (!ours) continue;
+            fs::remove(trash / "files" / info.path().stem(), ignored);
+            fs::remove(info.path(), ignored);
+        }
+        for (const fs::path& made : {trash / "info", trash / "files", trash}) fs::remove(made, ignored);
+    }
 
     // Runs `work` in a child process and kills it after `after`, unless it ended
     // by then; true when it was killed.

@@ -62,6 +62,20 @@ TEST_F(FreedesktopTrash, MovesFilesIntoTheHomeTrashWithTheirOriginalPaths) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
+// A file about to be replaced: in the trash and still in place, so that the
+// rename that follows leaves no moment without a file of that name.
+TEST_F(FreedesktopTrash, KeepsAFileInPlaceAndInTheTrashUntilItIsReplaced) {
+    write("DM-Own.ut3", "the player's own");
+    ASSERT_TRUE(moveToFreedesktopTrash("DM-Own.ut3", dataHome(), true).ok);
+    EXPECT_EQ(tree(), (Tree{{"DM-Own.ut3", "the player's own"}}));
+    write("new", "installed");
+    fs::rename(root / "new", root / "DM-Own.ut3");
+    const fs::path trash = base / "data" / "Trash";
+    EXPECT_EQ(folder(trash / "files"), (Tree{{"DM-Own.ut3", "the player's own"}}));
+    EXPECT_EQ(folder(trash / "info").count("DM-Own.ut3.trashinfo"), 1u);
+    EXPECT_EQ(read("DM-Own.ut3"), "installed");
+}
+
 TEST_F(FreedesktopTrash, RefusesATrashThatIsALinkAndLeavesTheFile) {
     write("a.uxx", "map");
     fs::create_directories(base / "data");
