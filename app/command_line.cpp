@@ -131,16 +131,16 @@ std::string helpText() {
         line += line.size() + 2 <= kColumn ? std::string(kColumn - line.size(), ' ') : "\n" + std::string(kColumn, ' ');
         text += line + o.does + "\n";
     }
+    text += "\n";
     // TRANSLATORS: %1 is the exit code of a run stopped by Ctrl+C. Keep each
     // line shorter than 85 characters; "--cache DIR" stays as it is.
-    return text + "\n" +
-           fill(tr("Results go to standard output, problems to standard error.\n"
-                   "Exit code: 0 when everything was done (also when Cache.ini lists no map to install);\n"
-                   "1 when a map was not installed, a file stayed in the Cache folder, no Cache folder\n"
-                   "or no readable Cache.ini was found, or the output could not be written; 2 for a\n"
-                   "wrong command line or a --cache DIR that is not a Cache folder; %1 when Ctrl+C\n"
-                   "stopped it (after the maps done so far, and without emptying the Cache folder).\n"),
-                kInterruptedExitCode);
+    return text + fill(tr("Results go to standard output, problems to standard error.\n"
+                          "Exit code: 0 when everything was done (also when Cache.ini lists no map to install);\n"
+                          "1 when a map was not installed, a file stayed in the Cache folder, no Cache folder\n"
+                          "or no readable Cache.ini was found, or the output could not be written; 2 for a\n"
+                          "wrong command line or a --cache DIR that is not a Cache folder; %1 when Ctrl+C\n"
+                          "stopped it (after the maps done so far, and without emptying the Cache folder).\n"),
+                       kInterruptedExitCode);
 }
 
 }  // namespace toravell

@@ -14,16 +14,15 @@ const Font kMyriadItalic{"Myriad Pro", 13, false, true};
 // TRANSLATORS: the help of the Configuration window, its lines broken by hand to
 // fit the box: keep each line about as long as the English one. %1 is an
 // example path on two lines; "change" and "Save" are the window's buttons.
-const char* const kForm2HelpText = N_(
-    "To setup the path, click on change and select the custom maps folder.\n"
-    "This is typically located here:\n"
-    "\n"
-    "%1\n"
-    "\n"
-    "if there is not a custom maps folder inside the CookedPC folder, create it, \n"
-    "and then select it.\n"
-    "\n"
-    "once done, click Save.");
+const char* const kForm2HelpText = N_("To setup the path, click on change and select the custom maps folder.\n"
+                                      "This is typically located here:\n"
+                                      "\n"
+                                      "%1\n"
+                                      "\n"
+                                      "if there is not a custom maps folder inside the CookedPC folder, create it, \n"
+                                      "and then select it.\n"
+                                      "\n"
+                                      "once done, click Save.");
 
 const FormDesign kForm2Design{
     .name = "Form2",
