@@ -126,10 +126,14 @@ make_large_cache_folder() {
 # large_cache_key N: the key of map N of make_large_cache_folder.
 large_cache_key() { printf '%032X' $((3 * $1)); }
 
+# The program's language: English, whatever the machine running the tests
+# speaks, unless a test names another ("LC_ALL=de_DE.UTF-8").
+APP_LANGUAGE=(LC_ALL=C.UTF-8 LANGUAGE=)
+
 # start_app: the real program, in the Cache folder, for two minutes at most.
 start_app() {
-  (cd "$CACHE" && HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_DATA_HOME="$WORK/home/.local/share" \
-     exec timeout 120 "$TORAVELL") >"$WORK/app.out" 2>"$WORK/app.err" &
+  (cd "$CACHE" && exec env "${APP_LANGUAGE[@]}" HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" \
+     XDG_DATA_HOME="$WORK/home/.local/share" timeout 120 "$TORAVELL") >"$WORK/app.out" 2>"$WORK/app.err" &
   APP_PID=$!
 }
 
