@@ -150,8 +150,18 @@ wait_app_exit() {
 }
 
 # visible_window NAME: the id of the shown window titled exactly NAME, or nothing.
+# xdotool matches the Latin-1 title only: a title outside ASCII is looked for
+# in the UTF-8 one.
 visible_window() {
-  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true
+  if LC_ALL=C grep -q '^[ -~]*$' <<<"$1"; then
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true
+    return
+  fi
+  local id
+  for id in $(xdotool search --onlyvisible --name . 2>/dev/null || true); do
+    [ "$(LC_ALL=C.UTF-8 xprop -id "$id" _NET_WM_NAME 2>/dev/null)" = "_NET_WM_NAME(UTF8_STRING) = \"$1\"" ] &&
+      { echo "$id"; return; }
+  done
 }
 
 # wait_window NAME: waits until a window titled NAME shows; prints its id.
@@ -183,11 +193,16 @@ box_text() {
   xprop -id "$1" WM_ICON_NAME | sed -e 's/^[^"]*"//' -e 's/"$//'
 }
 
+# utf8_box_text ID: the same whole in any alphabet, from the UTF-8 icon name.
+utf8_box_text() {
+  LC_ALL=C.UTF-8 xprop -id "$1" _NET_WM_ICON_NAME | sed -e 's/^[^"]*"//' -e 's/"$//'
+}
+
 # expect_box TEXT: waits for a "Toravell" box and checks its text; prints its id.
 expect_box() {
   local id text
   id=$(wait_window Toravell)
-  text=$(box_text "$id")
+  if LC_ALL=C grep -q '^[ -~]*$' <<<"$1"; then text=$(box_text "$id"); else text=$(utf8_box_text "$id"); fi
   [ "$text" = "$1" ] || fail "box says \"$text\", expected \"$1\""
   echo "$id"
 }

@@ -25,36 +25,6 @@ exec 8>&-
 # scaled N SCALE: a design length on the screen.
 scaled() { awk -v n="$1" -v s="$2" 'BEGIN { printf "%d", n * s + 0.5 }'; }
 
-# utf8_box_text ID / expect_utf8_box TEXT: box_text and expect_box for texts
-# outside ASCII, which xprop shows whole only from the UTF-8 icon name.
-utf8_box_text() {
-  LC_ALL=C.UTF-8 xprop -id "$1" _NET_WM_ICON_NAME | sed -e 's/^[^"]*"//' -e 's/"$//'
-}
-expect_utf8_box() {
-  local id text
-  id=$(wait_window Toravell)
-  text=$(utf8_box_text "$id")
-  [ "$text" = "$1" ] || fail "box says \"$text\", expected \"$1\""
-  echo "$id"
-}
-
-# wait_utf8_window TITLE: wait_window for a title outside ASCII, which xdotool
-# matches only in its Latin-1 form; found by the UTF-8 title instead.
-wait_utf8_window() {
-  local id n=0
-  while :; do
-    for id in $(xdotool search --onlyvisible --name . 2>/dev/null || true); do
-      if [ "$(LC_ALL=C.UTF-8 xprop -id "$id" _NET_WM_NAME 2>/dev/null)" = "_NET_WM_NAME(UTF8_STRING) = \"$1\"" ]; then
-        sleep 0.3
-        echo "$id"
-        return
-      fi
-    done
-    n=$((n + 1)); [ $n -lt 150 ] || fail "no window \"$1\" showed"
-    sleep 0.1
-  done
-}
-
 # text_fit ID: the report the program put on its window.
 text_fit() {
   xprop -id "$1" -notype _TORAVELL_TEXT_FIT | sed -n 's/^_TORAVELL_TEXT_FIT = "\(.*\)"$/\1/p' | sed 's/\\n/\n/g'
@@ -93,7 +63,7 @@ for dpi in 96 144; do
     APP_LANGUAGE=(LC_ALL="$locale" LANGUAGE= LOCPATH="$locales")
     start_app
 
-    id=$(expect_utf8_box "$box")
+    id=$(expect_box "$box")
     screenshot "$id" "$shots-first-start.png"
     keys "$id" Return
     wait_no_window Toravell
@@ -107,7 +77,7 @@ for dpi in 96 144; do
     menu=$(scaled 22 "$scale")
     click "$main" "$(scaled 40 "$scale")" $((menu / 2))
     click "$main" "$(scaled 40 "$scale")" $((menu + $(scaled 12 "$scale")))
-    config=$(wait_utf8_window "$configuration")
+    config=$(wait_window "$configuration")
     expect_fit "$config" "$language Configuration window at $dpi dpi"
     screenshot "$config" "$shots-configuration.png"
     keys "$config" Escape
