@@ -80,13 +80,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& given, bool windows
                     asked.mode = m.mode;
                     return asked;
                 }
-                if (c.mode != Mode::Windows && c.mode != m.mode) return wrong(fill(tr("%1 cannot go with another mode"), a));
+                if (c.mode != Mode::Windows && c.mode != m.mode)
+                    return wrong(fill(tr("%1 cannot go with another mode"), a));
                 c.mode = m.mode;
             }
             if (!known) return wrong(fill(tr("unknown option %1"), a));
         }
     }
-    if (c.mode == Mode::Install && c.names.empty()) return wrong(fill(tr("%1 needs the names of the maps to install"), "--install"));
+    if (c.mode == Mode::Install && c.names.empty())
+        return wrong(fill(tr("%1 needs the names of the maps to install"), "--install"));
     if (c.mode != Mode::Install && !c.names.empty()) return wrong(fill(tr("unexpected argument %1"), c.names.front()));
     if (c.emptyAfter && c.mode != Mode::Install && c.mode != Mode::InstallAll)
         // TRANSLATORS: three options, as "--empty goes with --install or --install-all".

@@ -255,7 +255,8 @@ int installCommand(const CommandLine& command, const Output& output, bool progre
             case MapResult::Installed:
                 ++installed;
                 results.line(Stream::Out,
-                             fill(o.replacedToTrash ? tr("Installed %1 as %2 (the older file of that name is in the trash)")
+                             fill(o.replacedToTrash ? tr("Installed %1 as %2 (the older file of that name is in "
+                                                         "the trash)")
                                                     : tr("Installed %1 as %2"),
                                   o.mapName, o.destination));
                 break;
@@ -291,8 +292,8 @@ int installCommand(const CommandLine& command, const Output& output, bool progre
             : fill(trn("Installed %1 of %2 map %3.", "Installed %1 of %2 maps %3.", asked), installed + already, asked,
                    fill(trn("(%1 was installed already)", "(%1 were installed already)", already), already));
     if (skipped > 0)
-        summary += " " + fill(trn("Skipped %1 map whose cache file is gone.", "Skipped %1 maps whose cache files are gone.",
-                                  skipped),
+        summary += " " + fill(trn("Skipped %1 map whose cache file is gone.",
+                                  "Skipped %1 maps whose cache files are gone.", skipped),
                               skipped);
     if (command.emptyAfter)
         summary += " " + (!emptying            ? tr("The Cache folder was kept.")
@@ -302,8 +303,9 @@ int installCommand(const CommandLine& command, const Output& output, bool progre
     results.line(Stream::Out, summary);
     results.flush();
     if (stopped) {
-        printLine(output, Stream::Err, report.stopped ? tr("Stopped by an interrupt: the maps after these were not installed.")
-                                                      : tr("Stopped by an interrupt while emptying the Cache folder."));
+        printLine(output, Stream::Err,
+                  report.stopped ? tr("Stopped by an interrupt: the maps after these were not installed.")
+                                 : tr("Stopped by an interrupt while emptying the Cache folder."));
         return kInterruptedExitCode;
     }
     const bool stayed = emptying && !emptying->emptied();

@@ -62,7 +62,8 @@ const FormDesign kForm1Design{
          .text = N_("Exit"), .tabOrder = 7, .hint = N_("Close Toravell"), .picture = "exit",
          .onClick = on(&TForm1::BitBtn2Click), .anchors = kBottomLeft},
         // On the window itself, not in the group box.
-        {.name = "BitBtn53", .kind = ControlKind::BitBtn, .bounds = {192, 272, 57, 49}, .text = N_("Empty Cache folder"),
+        {.name = "BitBtn53", .kind = ControlKind::BitBtn, .bounds = {192, 272, 57, 49},
+         .text = N_("Empty Cache folder"),
          .tabOrder = 1, .hint = N_("Empties Cache folder"), .picture = "empty_cache",
          .onClick = on(&TForm1::BitBtn53Click), .anchors = kBottomRight},
         // Between the tick box and the buttons: the progress of long work, shown

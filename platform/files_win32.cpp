@@ -266,8 +266,9 @@ std::vector<Status> CopyBatch::flush() {
             copy.stage = Copy::Stage::Flushed;
             continue;
         }
-        // TRANSLATORS: %1 is the system's reason.
-        statuses[k] = Status::failure(fill(tr("The copy could not be put on the disk: %1"), systemText(GetLastError())));
+        statuses[k] =
+            // TRANSLATORS: %1 is the system's reason.
+            Status::failure(fill(tr("The copy could not be put on the disk: %1"), systemText(GetLastError())));
         file.close();
         DeleteFileW(longPath(copy.temporary).c_str());
         copy.stage = Copy::Stage::Failed;

@@ -137,7 +137,8 @@ Status recycleWithOlderShell(const std::wstring& path) {
     HANDLE movable = CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (movable == INVALID_HANDLE_VALUE)
-        return Status::failure(fill(tr("It cannot be moved to the Recycle Bin now: %1"), systemErrorText(GetLastError())));
+        return Status::failure(
+            fill(tr("It cannot be moved to the Recycle Bin now: %1"), systemErrorText(GetLastError())));
     CloseHandle(movable);
     const std::wstring keeper = keeperBeside(path);
     if (!CreateHardLinkW(keeper.c_str(), path.c_str(), nullptr))

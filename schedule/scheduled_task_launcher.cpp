@@ -107,7 +107,8 @@ std::string systemdWord(const std::string& text) {
 
 std::string schedulingElsewhereText(const std::string& program, const std::string& cacheFolder) {
     // The lines to copy stay as they are in every language: only the words around them are translated.
-    const std::string cronLine = "0 * * * * " + cronWord(program) + " --cache " + cronWord(cacheFolder) + " --install-all";
+    const std::string cronLine =
+        "0 * * * * " + cronWord(program) + " --cache " + cronWord(cacheFolder) + " --install-all";
     const std::string service = "[Service]\n"
                                 "Type=oneshot\n"
                                 "ExecStart=" + systemdWord(program) + " --cache " + systemdWord(cacheFolder) +

@@ -14,7 +14,7 @@ enum class NameProblem {
     FolderSeparator,   // a folder separator of either kind, or a drive colon
     ControlCharacter,  // a control character
     WindowsCharacter,  // a character Windows keeps out of file names: < > " | ? *
-    DeviceName,        // a Windows device name (CON, NUL, COM1, ...), which opens a device whatever extension follows it
+    DeviceName,        // a Windows device name (CON, NUL, COM1, ...): a device, whatever extension follows it
 };
 
 // The first problem of the name; nothing when it is a plain file name. The game

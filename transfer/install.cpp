@@ -55,7 +55,8 @@ std::string keyProblemText(NameProblem problem) {
         case NameProblem::ControlCharacter: return tr("Its key in Cache.ini holds a control character.");
         case NameProblem::WindowsCharacter:
             return tr("Its key in Cache.ini holds a character that Windows does not allow in file names.");
-        case NameProblem::DeviceName: return tr("Its key in Cache.ini is the name of a device on Windows, not of a file.");
+        case NameProblem::DeviceName:
+            return tr("Its key in Cache.ini is the name of a device on Windows, not of a file.");
     }
     return {};
 }
@@ -63,7 +64,8 @@ std::string keyProblemText(NameProblem problem) {
 std::string nameProblemText(NameProblem problem) {
     switch (problem) {
         case NameProblem::FolderName: return tr("Its name in Cache.ini is \".\" or \"..\", which name folders.");
-        case NameProblem::FolderSeparator: return tr("Its name in Cache.ini holds a folder separator or a drive colon.");
+        case NameProblem::FolderSeparator:
+            return tr("Its name in Cache.ini holds a folder separator or a drive colon.");
         case NameProblem::ControlCharacter: return tr("Its name in Cache.ini holds a control character.");
         case NameProblem::WindowsCharacter:
             return tr("Its name in Cache.ini holds a character that Windows does not allow in file names.");

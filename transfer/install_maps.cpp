@@ -30,8 +30,8 @@ std::string installedDetails(const InstallReport& report) {
 std::string stoppedText(const InstallReport& report) {
     const std::size_t done = report.count(MapResult::Installed) + report.count(MapResult::AlreadyInstalled);
     std::string text =
-        fill(trn("Stopped: %1 map was installed before it stopped.", "Stopped: %1 maps were installed before it stopped.",
-                 done),
+        fill(trn("Stopped: %1 map was installed before it stopped.",
+                 "Stopped: %1 maps were installed before it stopped.", done),
              done);
     if (const std::vector<MapOutcome> failed = report.failed(); !failed.empty())
         text += "\n" + notInstalledText(failed, false);

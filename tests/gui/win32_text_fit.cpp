@@ -78,7 +78,8 @@ int main() {
     std::wstring path(library);
     path = path.substr(0, path.find_last_of(L"\\/") + 1) + L"win32_text_fit_hook.dll";
     HMODULE hook = LoadLibraryW(path.c_str());
-    const auto procedure = hook ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(hook, "textFitHook"))) : nullptr;
+    const auto procedure =
+        hook ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(hook, "textFitHook"))) : nullptr;
     if (procedure == nullptr) return fail("no win32_text_fit_hook.dll beside the program");
     const DWORD thread = GetWindowThreadProcessId(search.found, nullptr);
     HHOOK hooked = SetWindowsHookExW(WH_GETMESSAGE, procedure, hook, thread);

@@ -168,7 +168,8 @@ BOOL CALLBACK measureChild(HWND h, LPARAM data) {
             GetObjectW(font, sizeof described, &described);
             // A field that had to cut its text shows "..." where its start was.
             const bool cut = text.rfind(L"...", 0) == 0;
-            fit = {cut ? room + 1 : extent(font, text, DT_SINGLELINE).cx, room, std::abs(described.lfHeight), designSize};
+            const int needed = cut ? room + 1 : extent(font, text, DT_SINGLELINE).cx;
+            fit = {needed, room, std::abs(described.lfHeight), designSize};
             measured = true;
         }
     } else if (wcsncmp(className, L"RichEdit", 8) == 0 || wcsncmp(className, L"RICHEDIT", 8) == 0) {
