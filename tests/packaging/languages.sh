@@ -17,6 +17,7 @@ expect_german() {
   fi
   expected="toravell: $(LC_ALL=C.UTF-8 LANGUAGE=de TEXTDOMAINDIR=$work/oracle gettext -d toravell 'unknown option %1')"
   expected=${expected//%1/--bogus}
-  got=$(env -i PATH=/usr/bin:/bin LOCPATH="$work/locales" LANG=de_DE.UTF-8 "$@" "$program" --bogus 2>&1 | head -n 1)
+  # A wrong command line ends with exit code 2, which is no failure here.
+  got=$(env -i PATH=/usr/bin:/bin LOCPATH="$work/locales" LANG=de_DE.UTF-8 "$@" "$program" --bogus 2>&1 | head -n 1 || true)
   [ "$got" = "$expected" ] || fail "$what: in German, the program says [$got], not [$expected]"
 }
