@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "platform/translation.h"
+
 namespace toravell {
 
 namespace {
@@ -50,16 +52,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& given, bool windows
         if (a == "--") {
             optionsEnded = true;
         } else if (a == "--cache" || a.rfind("--cache=", 0) == 0) {
-            if (c.cacheFolder) return wrong("--cache is given twice");
+            if (c.cacheFolder) return wrong(fill(tr("%1 is given twice"), "--cache"));
             if (a == "--cache") {
-                if (i + 1 == arguments.size()) return wrong("--cache needs a folder");
+                if (i + 1 == arguments.size()) return wrong(fill(tr("%1 needs a folder"), "--cache"));
                 ++i;
                 c.cacheFolder = arguments[i];
             } else {
                 c.cacheFolder = a.substr(8);
             }
             if (windowsQuoting) c.cacheFolder = valueBeforeQuote(*c.cacheFolder, arguments, i + 1, split);
-            if (c.cacheFolder->empty()) return wrong("--cache needs a folder");
+            if (c.cacheFolder->empty()) return wrong(fill(tr("%1 needs a folder"), "--cache"));
         } else if (a == "--empty") {
             c.emptyAfter = true;
         } else {
@@ -78,16 +80,19 @@ CommandLine parseCommandLine(const std::vector<std::string>& given, bool windows
                     asked.mode = m.mode;
                     return asked;
                 }
-                if (c.mode != Mode::Windows && c.mode != m.mode) return wrong(a + " cannot go with another mode");
+                if (c.mode != Mode::Windows && c.mode != m.mode)
+                    return wrong(fill(tr("%1 cannot go with another mode"), a));
                 c.mode = m.mode;
             }
-            if (!known) return wrong("unknown option " + a);
+            if (!known) return wrong(fill(tr("unknown option %1"), a));
         }
     }
-    if (c.mode == Mode::Install && c.names.empty()) return wrong("--install needs the names of the maps to install");
-    if (c.mode != Mode::Install && !c.names.empty()) return wrong("unexpected argument " + c.names.front());
+    if (c.mode == Mode::Install && c.names.empty())
+        return wrong(fill(tr("%1 needs the names of the maps to install"), "--install"));
+    if (c.mode != Mode::Install && !c.names.empty()) return wrong(fill(tr("unexpected argument %1"), c.names.front()));
     if (c.emptyAfter && c.mode != Mode::Install && c.mode != Mode::InstallAll)
-        return wrong("--empty goes with --install or --install-all");
+        // TRANSLATORS: three options, as "--empty goes with --install or --install-all".
+        return wrong(fill(tr("%1 goes with %2 or %3"), "--empty", "--install", "--install-all"));
     c.plainCacheFolder = c.mode == Mode::Windows && !split &&
                          (given.empty() || (given.size() == 2 && given[0] == "--cache") ||
                           (given.size() == 1 && given[0].rfind("--cache=", 0) == 0));
@@ -95,33 +100,49 @@ CommandLine parseCommandLine(const std::vector<std::string>& given, bool windows
 }
 
 std::string usageText() {
-    return "Usage: toravell [--cache DIR] [--list | --install-all [--empty] | --install [--empty] [--] NAME...]\n";
+    // TRANSLATORS: %1 is the command's form, which stays as it is.
+    return fill(tr("Usage: %1"),
+                "toravell [--cache DIR] [--list | --install-all [--empty] | --install [--empty] [--] NAME...]") +
+           "\n";
 }
 
 std::string helpText() {
-    return usageText() +
-           "\n"
-           "Without a mode, Toravell opens its window. It works in the game's Cache folder: the\n"
-           "working folder when it is one, otherwise the newest one found in the usual places.\n"
-           "\n"
-           "  --cache DIR, --cache=DIR\n"
-           "                  use DIR as the Cache folder\n"
-           "  --list          print the maps of Cache.ini, one a line\n"
-           "  --install-all   install every map into the custom maps folder saved in the settings\n"
-           "  --install NAME  install the maps of these names\n"
-           "  --empty         after every map was installed, empty the Cache folder\n"
-           "  --              what follows are map names, even those that begin with \"-\"\n"
-           "  -h, --help      print this text (whatever follows it)\n"
-           "  --version       print the version (whatever follows it)\n"
-           "\n"
-           "Results go to standard output, problems to standard error.\n"
-           "Exit code: 0 when everything was done (also when Cache.ini lists no map to install);\n"
-           "1 when a map was not installed, a file stayed in the Cache folder, no Cache folder\n"
-           "or no readable Cache.ini was found, or the output could not be written; 2 for a\n"
-           "wrong command line or a --cache DIR that is not a Cache folder; " +
-           std::to_string(kInterruptedExitCode) +
-           " when Ctrl+C\n"
-           "stopped it (after the maps done so far, and without emptying the Cache folder).\n";
+    // Each option and what it does, the descriptions in one column; an option
+    // too wide for its column has its description on the next line.
+    constexpr std::size_t kColumn = 18;
+    const struct {
+        const char* option;
+        std::string does;
+    } options[] = {
+        // TRANSLATORS: DIR is the folder given after --cache; keep the word DIR as it is.
+        {"--cache DIR, --cache=DIR", tr("use DIR as the Cache folder")},
+        {"--list", tr("print the maps of Cache.ini, one a line")},
+        {"--install-all", tr("install every map into the custom maps folder saved in the settings")},
+        {"--install NAME", tr("install the maps of these names")},
+        {"--empty", tr("after every map was installed, empty the Cache folder")},
+        {"--", tr("what follows are map names, even those that begin with \"-\"")},
+        {"-h, --help", tr("print this text (whatever follows it)")},
+        {"--version", tr("print the version (whatever follows it)")},
+    };
+    std::string text = usageText() + "\n" +
+                       tr("Without a mode, Toravell opens its window. It works in the game's Cache folder: the\n"
+                          "working folder when it is one, otherwise the newest one found in the usual places.\n") +
+                       "\n";
+    for (const auto& o : options) {
+        std::string line = std::string("  ") + o.option;
+        line += line.size() + 2 <= kColumn ? std::string(kColumn - line.size(), ' ') : "\n" + std::string(kColumn, ' ');
+        text += line + o.does + "\n";
+    }
+    text += "\n";
+    // TRANSLATORS: %1 is the exit code of a run stopped by Ctrl+C. Keep each
+    // line shorter than 85 characters; "--cache DIR" stays as it is.
+    return text + fill(tr("Results go to standard output, problems to standard error.\n"
+                          "Exit code: 0 when everything was done (also when Cache.ini lists no map to install);\n"
+                          "1 when a map was not installed, a file stayed in the Cache folder, no Cache folder\n"
+                          "or no readable Cache.ini was found, or the output could not be written; 2 for a\n"
+                          "wrong command line or a --cache DIR that is not a Cache folder; %1 when Ctrl+C\n"
+                          "stopped it (after the maps done so far, and without emptying the Cache folder).\n"),
+                       kInterruptedExitCode);
 }
 
 }  // namespace toravell

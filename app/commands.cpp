@@ -12,6 +12,7 @@
 #include "config/settings_file.h"
 #include "forms/application.h"
 #include "platform/console.h"
+#include "platform/translation.h"
 #include "transfer/install.h"
 
 namespace toravell {
@@ -25,23 +26,35 @@ std::string withFullStop(std::string text) {
     return text;
 }
 
-// Which Cache folder this run worked in, or that none was found and where the
-// search looked: a script's log must tell which folder "no maps" is about.
-std::string whereText(IndexRead read) {
+// "No maps in your Cache", with which Cache folder this run worked in, or that
+// none was found and where the search looked: a script's log must tell which
+// folder "no maps" is about.
+std::string noMapsText(IndexRead read) {
     const std::string here = absoluteFolder(".");
     if (isCacheFolder("."))
-        return here + (read == IndexRead::Missing ? " has no Cache.ini" : ": its Cache.ini cannot be read");
-    std::string text = "no Cache folder was found: " + here + " is not one";
-    if (const std::optional<std::vector<std::string>> searched = searchedDocumentsFolders()) {
-        constexpr std::size_t kShown = 3;
-        if (searched->empty()) return text + ", and no Documents folder was found to look in";
-        text += ", nor is there one in ";
-        for (std::size_t i = 0; i < searched->size() && i < kShown; ++i) text += (i ? "; " : "") + (*searched)[i];
-        if (searched->size() > kShown)
-            text += " or " + std::to_string(searched->size() - kShown) + " more Documents folders";
-        text += " (under My Games" + std::string(1, kFolderSeparator) + "Unreal Tournament 3)";
+        return fill(read == IndexRead::Missing ? tr("No maps in your Cache (%1 has no Cache.ini)")
+                                               : tr("No maps in your Cache (%1: its Cache.ini cannot be read)"),
+                    here);
+    const std::optional<std::vector<std::string>> searched = searchedDocumentsFolders();
+    if (!searched) return fill(tr("No maps in your Cache (no Cache folder was found: %1 is not one)"), here);
+    if (searched->empty())
+        return fill(tr("No maps in your Cache (no Cache folder was found: %1 is not one, and no Documents folder was "
+                       "found to look in)"),
+                    here);
+    constexpr std::size_t kShown = 3;
+    std::string folders;
+    for (std::size_t i = 0; i < searched->size() && i < kShown; ++i) folders += (i ? "; " : "") + (*searched)[i];
+    if (searched->size() > kShown) {
+        const std::size_t more = searched->size() - kShown;
+        // TRANSLATORS: %1 lists three folders; %2 counts the others (at least one).
+        folders = fill(trn("%1 or %2 more Documents folders", "%1 or %2 more Documents folders", more), folders, more);
     }
-    return text;
+    const std::string game = std::string("My Games") + kFolderSeparator + "Unreal Tournament 3";
+    // TRANSLATORS: %1 is the working folder, %2 the Documents folders searched,
+    // %3 the game's folder in them ("My Games\Unreal Tournament 3").
+    return fill(tr("No maps in your Cache (no Cache folder was found: %1 is not one, nor is there one in %2 (under "
+                   "%3))"),
+                here, folders, game);
 }
 
 // Hands each listed map of the working folder's index to `onMap`, in its order,
@@ -58,12 +71,9 @@ bool readListedMaps(const Output& output, const std::function<void()>& restart,
         return true;
     });
     if (read == IndexRead::Read) return true;
-    printLine(output, Stream::Err, "No maps in your Cache (" + whereText(read) + ")");
+    printLine(output, Stream::Err, noMapsText(read));
     return false;
 }
-
-// "1 map", "2 maps".
-std::string countOfMaps(std::size_t n) { return std::to_string(n) + (n == 1 ? " map" : " maps"); }
 
 }  // namespace
 
@@ -99,13 +109,16 @@ void printInstallError(const Output& output, const std::exception& e) {
     const std::optional<std::string> settings = readWholeFile(kSettingsFileName, ShareMode::ReadWrite);
     if (!holdsFile(".", kSettingsFileName)) {
         printLine(output, Stream::Err, errorBoxText(e.what()));
-        printLine(output, Stream::Err, std::string("The custom maps folder is not set up yet for the Cache folder ") +
-                                           here + ": start Toravell, choose the folder in Configuration > Options "
-                                                  "and click Save.");
+        printLine(output, Stream::Err,
+                  fill(tr("The custom maps folder is not set up yet for the Cache folder %1: start Toravell, choose "
+                          "the folder in Configuration > Options and click Save."),
+                       here));
     } else if (settings && settings->find_first_not_of("\r\n") == std::string::npos) {
         // The window's own texts say nothing of a settings file that is empty.
-        printLine(output, Stream::Err, std::string("The settings file ") + kSettingsFileName + " in " + here +
-                                           " is empty: choose the custom maps folder in Configuration > Options.");
+        printLine(output, Stream::Err,
+                  fill(tr("The settings file %1 in %2 is empty: choose the custom maps folder in Configuration > "
+                          "Options."),
+                       kSettingsFileName, here));
     } else {
         printLine(output, Stream::Err, errorBoxText(e.what()));
     }
@@ -123,8 +136,14 @@ public:
         const auto now = std::chrono::steady_clock::now();
         if (now - last_ < std::chrono::milliseconds(100)) return;
         last_ = now;
-        std::string line = std::to_string(done + 1) + " of " + std::to_string(total) + ": " + std::string(current);
-        if (line.size() > 70) line = line.substr(0, 67) + "...";
+        // TRANSLATORS: the map at hand (%3) is the %1st of %2.
+        std::string line = fill(tr("%1 of %2: %3"), done + 1, total, current);
+        if (line.size() > 70) {
+            // Cut between two letters, never inside one.
+            std::size_t cut = 67;
+            while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+            line = line.substr(0, cut) + "...";
+        }
         output_(Stream::Err, "\r" + line + std::string(width_ > line.size() ? width_ - line.size() : 0, ' '));
         width_ = line.size();
     }
@@ -184,7 +203,7 @@ int installCommand(const CommandLine& command, const Output& output, bool progre
                         [&](const IndexLine& l) { unlisted.emplace_back(utf8FromIndex(l.mapName, nameBuffer)); }))
         return 1;  // no Cache folder, or no index: a schedule must see that it works on nothing
     if (all && listed.empty()) {
-        printLine(output, Stream::Err, "No maps in your Cache (" + absoluteFolder(".") + " lists none)");
+        printLine(output, Stream::Err, fill(tr("No maps in your Cache (%1 lists none)"), absoluteFolder(".")));
         return 0;
     }
 
@@ -232,53 +251,62 @@ int installCommand(const CommandLine& command, const Output& output, bool progre
         switch (o.result) {
             case MapResult::Skipped:
                 ++skipped;
-                results.line(Stream::Out, "Skipped " + o.mapName + ": " + withFullStop(o.reason));
+                results.line(Stream::Out, fill(tr("Skipped %1: %2"), o.mapName, withFullStop(o.reason)));
                 break;
             case MapResult::Installed:
                 ++installed;
-                results.line(Stream::Out, "Installed " + o.mapName + " as " + o.destination +
-                                                   (o.replacedToTrash ? " (the older file of that name is in the trash)"
-                                                                      : ""));
+                results.line(Stream::Out,
+                             fill(o.replacedToTrash ? tr("Installed %1 as %2 (the older file of that name is in "
+                                                         "the trash)")
+                                                    : tr("Installed %1 as %2"),
+                                  o.mapName, o.destination));
                 break;
             case MapResult::AlreadyInstalled:
                 ++already;
-                results.line(Stream::Out, "Already installed " + o.mapName + " as " + o.destination);
+                results.line(Stream::Out, fill(tr("Already installed %1 as %2"), o.mapName, o.destination));
                 break;
             case MapResult::NotInstalled:
-                results.line(Stream::Err, "Not installed " + o.mapName + ": " + withFullStop(o.reason));
+                results.line(Stream::Err, fill(tr("Not installed %1: %2"), o.mapName, withFullStop(o.reason)));
                 break;
         }
     }
     for (const std::string& name : missing) {
         const bool inIndex = std::any_of(unlisted.begin(), unlisted.end(),
                                          [&](const std::string& other) { return sameFileName(other, name); });
-        results.line(Stream::Err, "Not installed " + name +
-                                           (inIndex ? ": Its game type is not DM, WAR, CTF or VCTF."
-                                                    : ": It is not in Cache.ini."));
+        results.line(Stream::Err, fill(tr("Not installed %1: %2"), name,
+                                       inIndex ? tr("Its game type is not DM, WAR, CTF or VCTF.")
+                                               : tr("It is not in Cache.ini.")));
     }
     const EmptyReport* emptying = report.emptying ? &*report.emptying : nullptr;
     if (emptying) {
         for (const StayedFile& f : emptying->stayed)
-            results.line(Stream::Err, "Stayed in the Cache folder " + f.name + ": " + withFullStop(f.reason));
+            results.line(Stream::Err, fill(tr("Stayed in the Cache folder %1: %2"), f.name, withFullStop(f.reason)));
         results.line(Stream::Out, emptyCountsText(*emptying));
     }
     const bool stopped = report.stopped || (emptying && emptying->stopped);
     const std::size_t asked = chosen.size() - skipped + missing.size();
-    std::string summary = "Installed " + std::to_string(installed + already) + " of " + countOfMaps(asked) + ".";
-    if (already > 0)
-        summary.insert(summary.size() - 1,
-                       already == 1 ? " (1 was installed already)" : " (" + std::to_string(already) + " were installed already)");
-    if (skipped > 0) summary += " Skipped " + std::to_string(skipped) + (skipped == 1 ? " map whose cache file is gone." : " maps whose cache files are gone.");
+    // The count asked for decides the noun: "Installed 2 of 3 maps."
+    std::string summary =
+        already == 0
+            ? fill(trn("Installed %1 of %2 map.", "Installed %1 of %2 maps.", asked), installed + already, asked)
+            // TRANSLATORS: %3 is "(%1 was installed already)" or "(%1 were installed already)".
+            : fill(trn("Installed %1 of %2 map %3.", "Installed %1 of %2 maps %3.", asked), installed + already, asked,
+                   fill(trn("(%1 was installed already)", "(%1 were installed already)", already), already));
+    if (skipped > 0)
+        summary += " " + fill(trn("Skipped %1 map whose cache file is gone.",
+                                  "Skipped %1 maps whose cache files are gone.", skipped),
+                              skipped);
     if (command.emptyAfter)
-        summary += !emptying            ? " The Cache folder was kept."
-                   : emptying->emptied() ? " The Cache folder was emptied."
-                   : emptying->stopped   ? " The Cache folder was not emptied: it was stopped."
-                                         : " The Cache folder was not emptied: some files stayed in it.";
+        summary += " " + (!emptying            ? tr("The Cache folder was kept.")
+                          : emptying->emptied() ? tr("The Cache folder was emptied.")
+                          : emptying->stopped   ? tr("The Cache folder was not emptied: it was stopped.")
+                                                : tr("The Cache folder was not emptied: some files stayed in it."));
     results.line(Stream::Out, summary);
     results.flush();
     if (stopped) {
-        printLine(output, Stream::Err, report.stopped ? "Stopped by an interrupt: the maps after these were not installed."
-                                                      : "Stopped by an interrupt while emptying the Cache folder.");
+        printLine(output, Stream::Err,
+                  report.stopped ? tr("Stopped by an interrupt: the maps after these were not installed.")
+                                 : tr("Stopped by an interrupt while emptying the Cache folder."));
         return kInterruptedExitCode;
     }
     const bool stayed = emptying && !emptying->emptied();

@@ -13,15 +13,17 @@
 #include "forms/error.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/translation.h"
 
 namespace toravell {
 
 namespace {
 
-constexpr const char* kMapsHeading = "Maps in the Cache folder";
-constexpr const char* kNoCacheFolderHeading = "No Cache folder: Configuration";
+constexpr const char* kMapsHeading = N_("Maps in the Cache folder");
+// TRANSLATORS: where to choose the Cache folder: the menu Configuration.
+constexpr const char* kNoCacheFolderHeading = N_("No Cache folder: Configuration");
 constexpr const char* kNoCacheFolderHint =
-    "The game's Cache folder was not found. Choose it with Configuration > Cache folder...";
+    N_("The game's Cache folder was not found. Choose it with Configuration > Cache folder...");
 
 // Names of installed maps are compared as Windows compares file names, for
 // the letters that matter in map names.
@@ -57,7 +59,7 @@ TForm1::TForm1(Application& app)
       TickAll1(menuItem("TickAll1")),
       TickNone1(menuItem("TickNone1")),
       TickNotInstalled1(menuItem("TickNotInstalled1")) {
-    if (!CanOpenSettingsFile() || SettingsFileIsEmpty()) ShowMessage("You need to click configuration->Options");
+    if (!CanOpenSettingsFile() || SettingsFileIsEmpty()) ShowMessage(tr("You need to click configuration->Options"));
     if (!ListCachedMaps()) CheckBox2.enabled = false;
     MarkInstalledMaps();
     ShowWhetherCacheFolderKnown();
@@ -125,7 +127,8 @@ void TForm1::runWork(const std::function<void(const WorkSteps& steps)>& work) {
         }
         ProgressBar1.maximum = t;
         ProgressBar1.position = d;
-        Label31.caption = t == 0 ? std::string() : std::to_string(std::min(d + 1, t)) + " of " + std::to_string(t);
+        // TRANSLATORS: the map or file at hand is the %1st of %2.
+        Label31.caption = t == 0 ? std::string() : fill(tr("%1 of %2"), std::min(d + 1, t), t);
     });
 }
 
@@ -170,8 +173,8 @@ void TForm1::MarkInstalledMaps() {
 
 void TForm1::ShowWhetherCacheFolderKnown() {
     const bool known = isCacheFolder(".");
-    Label30.caption = known ? kMapsHeading : kNoCacheFolderHeading;
-    Label30.hint = known ? "" : kNoCacheFolderHint;
+    Label30.caption = tr(known ? kMapsHeading : kNoCacheFolderHeading);
+    Label30.hint = known ? "" : tr(kNoCacheFolderHint);
 }
 
 void TForm1::tickMaps(bool (*wanted)(const CheckItem&)) {
@@ -196,10 +199,13 @@ void TForm1::TickNotInstalled1Click() {
 
 void TForm1::CacheFolder1Click() {
     const std::optional<std::string> picked =
-        app().desktop().browseForFolder({"SELECT THE GAME'S CACHE FOLDER (UTGame\\Cache)", absoluteFolder(".")});
+        app().desktop().browseForFolder({fill(tr("SELECT THE GAME'S CACHE FOLDER (%1)"), "UTGame\\Cache"),
+                                         absoluteFolder(".")});
     if (!picked) return;
-    if (!isCacheFolder(*picked)) throw Error(notACacheFolderText(*picked) + ".");
-    if (!changeFolder(*picked)) throw Error("Cannot open the folder " + *picked);
+    if (!isCacheFolder(*picked))
+        throw Error(fill(tr("%1 is not the game's Cache folder (a folder named Cache with a Cache.ini in it)."),
+                         shownFolderName(*picked)));
+    if (!changeFolder(*picked)) throw Error(fill(tr("Cannot open the folder %1"), *picked));
     const Status remembered = rememberCacheFolder(absoluteFolder("."));
 
     // The list and everything kept in the Cache folder, read from the new one.
@@ -210,7 +216,8 @@ void TForm1::CacheFolder1Click() {
     ShowWhetherCacheFolderKnown();
     app().form<TForm2>().CacheFolderChanged();
     if (!remembered.ok)
-        throw Error("The Cache folder is in use, but the next start will not know it: " + remembered.reason);
+        // TRANSLATORS: %1 is why the choice could not be kept, a whole sentence.
+        throw Error(fill(tr("The Cache folder is in use, but the next start will not know it: %1"), remembered.reason));
 }
 
 }  // namespace toravell

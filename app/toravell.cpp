@@ -9,6 +9,7 @@
 #include "platform/automation.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/translation.h"
 
 namespace toravell {
 
@@ -32,6 +33,21 @@ bool enterCacheFolder(const CommandLine& command) {
     return true;
 }
 
+// Why the folder given with --cache cannot be worked in.
+std::string notAFolderText(const std::string& folder) {
+    const FolderProblem problem = folderProblem(folder);
+    switch (problem.kind) {
+        case FolderProblem::Kind::Missing:
+            return fill(tr("%1 does not exist, so it cannot be the Cache folder."), folder);
+        case FolderProblem::Kind::NotAFolder:
+            return fill(tr("%1 is not a folder, so it cannot be the Cache folder."), folder);
+        case FolderProblem::Kind::CannotOpen: break;
+    }
+    if (problem.reason.empty()) return fill(tr("%1 cannot be opened, so it cannot be the Cache folder."), folder);
+    // TRANSLATORS: %2 is the system's reason, in its own words.
+    return fill(tr("%1 cannot be opened (%2), so it cannot be the Cache folder."), folder, problem.reason);
+}
+
 // A text with the system's line ends.
 std::string withLineEnds(const std::string& lines) {
     std::string text;
@@ -46,7 +62,7 @@ int runCommandLine(const std::vector<std::string>& arguments, Desktop& (*desktop
     switch (command.mode) {
         case Mode::Wrong:
             output(Stream::Err, withLineEnds("toravell: " + command.problem + "\n" + usageText() +
-                                             "Try \"toravell --help\" for more.\n"));
+                                             fill(tr("Try \"%1\" for more."), "toravell --help") + "\n"));
             return 2;
         case Mode::Help: output(Stream::Out, withLineEnds(helpText())); return 0;
         case Mode::Version: output(Stream::Out, std::string(kTitle) + " " TORAVELL_VERSION + kLineEnd); return 0;
@@ -54,8 +70,7 @@ int runCommandLine(const std::vector<std::string>& arguments, Desktop& (*desktop
     }
 
     if (!enterCacheFolder(command)) {
-        const std::string problem =
-            *command.cacheFolder + " " + folderProblem(*command.cacheFolder) + ", so it cannot be the Cache folder.";
+        const std::string problem = notAFolderText(*command.cacheFolder);
         if (command.mode == Mode::Windows && command.plainCacheFolder) {
             Application app(desktop());
             app.title = kTitle;
@@ -71,7 +86,11 @@ int runCommandLine(const std::vector<std::string>& arguments, Desktop& (*desktop
     // A script that names a folder means that one: a mistyped line (UTGame for
     // UTGame/Cache) must fail, not report that it found nothing to do.
     if (command.cacheFolder && !isCacheFolder(".")) {
-        output(Stream::Err, "toravell: " + notACacheFolderText(".") + ", so nothing was done." + kLineEnd);
+        output(Stream::Err, "toravell: " +
+                                fill(tr("%1 is not the game's Cache folder (a folder named Cache with a Cache.ini in "
+                                        "it), so nothing was done."),
+                                     shownFolderName(".")) +
+                                kLineEnd);
         return 2;
     }
     if (command.mode == Mode::List) return listMapsCommand(output);
@@ -94,7 +113,7 @@ int runProgram(const std::vector<std::string>& arguments, Desktop& (*desktop)(),
     if (!outputFailed) return code;
     // A reader that went away (`toravell --list | head -1`) wanted no more: no word of it.
     if (!readerWentAway(Stream::Out))
-        output(Stream::Err, std::string("toravell: the results could not be written to standard output.") + kLineEnd);
+        output(Stream::Err, "toravell: " + tr("the results could not be written to standard output.") + kLineEnd);
     return code == 0 ? 1 : code;
 }
 

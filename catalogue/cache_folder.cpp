@@ -68,10 +68,9 @@ std::optional<std::string> findGameCacheFolder() {
     return found;
 }
 
-std::string notACacheFolderText(const std::string& folder) {
+std::string shownFolderName(const std::string& folder) {
     const std::string absolute = absoluteFolder(folder);
-    return (absolute.empty() ? folder : absolute) +
-           " is not the game's Cache folder (a folder named Cache with a Cache.ini in it)";
+    return absolute.empty() ? folder : absolute;
 }
 
 }  // namespace toravell

@@ -25,7 +25,8 @@ std::optional<std::string> findGameCacheFolder();
 // nothing when it did not run.
 std::optional<std::vector<std::string>> searchedDocumentsFolders();
 
-// Why nothing was deleted in a folder that is not one.
-std::string notACacheFolderText(const std::string& folder);
+// The folder as the messages about it name it: its absolute path where it has
+// one ("%1 is not the game's Cache folder ...").
+std::string shownFolderName(const std::string& folder);
 
 }  // namespace toravell

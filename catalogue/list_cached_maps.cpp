@@ -5,6 +5,7 @@
 #include "app/tform1.h"
 #include "catalogue/cache_index.h"
 #include "forms/error.h"
+#include "platform/translation.h"
 
 namespace toravell {
 
@@ -53,7 +54,7 @@ bool TForm1::ListCachedMaps() {
         return true;
     });
     if (read == IndexRead::Missing) {
-        CheckListBox4.add("No maps in your Cache");
+        CheckListBox4.add(tr("No maps in your Cache"));
         CheckListBox4.enabled = false;
         BitBtn1.visible = false;
         return false;

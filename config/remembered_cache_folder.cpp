@@ -1,6 +1,7 @@
 #include "config/remembered_cache_folder.h"
 
 #include "platform/folders.h"
+#include "platform/translation.h"
 
 namespace toravell {
 
@@ -24,7 +25,7 @@ std::optional<std::string> rememberedCacheFolder() {
 
 Status rememberCacheFolder(const std::string& cacheFolder) {
     const std::string folder = userSettingsFolder();
-    if (folder.empty()) return Status::failure("The system names no folder for the user's settings.");
+    if (folder.empty()) return Status::failure(tr("The system names no folder for the user's settings."));
     if (const Status made = createFolderPath(folder); !made.ok) return made;
     return replaceFile(fileName(folder), cacheFolder + "\r\n");
 }

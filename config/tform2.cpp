@@ -2,11 +2,14 @@
 
 #include "catalogue/cache_folder.h"
 #include "config/settings_file.h"
+#include "forms/design_texts.h"
 #include "forms/error.h"
 #include "platform/files.h"
+#include "platform/translation.h"
 
 #include <cctype>
 #include <initializer_list>
+#include <sstream>
 
 namespace toravell {
 
@@ -23,10 +26,15 @@ TForm2::TForm2(Application& app)
       Button2(control<Button>("Button2")) {
     // Under Wine or Proton the game's folders lie in the prefix: the example
     // path of the help text is shown as a Linux player finds it.
-    if (kFolderSeparator == '/' && RichEdit1.lines.size() > 4) {
-        RichEdit1.lines[3] = "~/.wine/drive_c/users/<you>/Documents/My Games/Unreal ";
-        RichEdit1.lines[4] = "Tournament 3/UTGame/Published/CookedPC/CustomMaps";
-    }
+    const char* const example =
+        kFolderSeparator == '/'
+            ? "~/.wine/drive_c/users/<you>/Documents/My Games/Unreal \n"
+              "Tournament 3/UTGame/Published/CookedPC/CustomMaps"
+            : "C:\\Documents and Settings\\Vandor\\My Documents\\My Games\\Unreal \n"
+              "Tournament 3\\UTGame\\Published\\CookedPC\\CustomMaps";
+    RichEdit1.lines.clear();
+    std::istringstream help(fill(designText(kForm2HelpText), example));
+    for (std::string line; std::getline(help, line);) RichEdit1.lines.push_back(line);
 }
 
 namespace {
@@ -63,7 +71,7 @@ void TForm2::FormCreate() {
     showWhetherCacheFolderKnown();
     // An empty file sets nothing up, as a missing one.
     if (!CanOpenSettingsFile() || SettingsFileIsEmpty()) {
-        showFolder("Click Change and select the Custom Maps folder");
+        showFolder(tr("Click Change and select the Custom Maps folder"));
         return;
     }
     showFolder("Edit1");  // what stays should the read fail
@@ -102,27 +110,29 @@ std::string TForm2::browserStartFolder() const {
 
 void TForm2::Button1Click() {
     if (std::optional<std::string> folder =
-            app().desktop().browseForFolder({"SELECT THE CUSTOM MAPS FOLDER", browserStartFolder()}))
+            app().desktop().browseForFolder({tr("SELECT THE CUSTOM MAPS FOLDER"), browserStartFolder()}))
         showFolder(*folder);
 }
 
 void TForm2::BitBtn1Click() {
     // What an install could not use is not written: the window stays open to choose again.
     if (Edit1.text.find_first_of("\r\n") != std::string::npos)
-        throw Error("The custom maps folder was not saved: its name holds a line break, which the settings file "
-                    "cannot keep. Click Change and select another folder.");
+        throw Error(tr("The custom maps folder was not saved: its name holds a line break, which the settings file "
+                       "cannot keep. Click Change and select another folder."));
     if (!isAbsolutePath(Edit1.text))
-        throw Error("The custom maps folder was not saved: \"" + Edit1.text +
-                    "\" is not a full folder path. Click Change and select the Custom Maps folder.");
+        throw Error(fill(tr("The custom maps folder was not saved: \"%1\" is not a full folder path. Click Change "
+                            "and select the Custom Maps folder."),
+                         Edit1.text));
     // The settings live in the Cache folder: outside one (started from the menu
     // with no Cache folder found) they would land in any folder and be lost.
     if (!isCacheFolder("."))
-        throw Error("The custom maps folder was not saved: the game's Cache folder, where it is kept, is not "
-                    "known yet. Choose it with Configuration > Cache folder..., then save again.");
+        throw Error(tr("The custom maps folder was not saved: the game's Cache folder, where it is kept, is not "
+                       "known yet. Choose it with Configuration > Cache folder..., then save again."));
     // A failed save keeps the old file and the program, so the user can try again.
     const Status saved = WriteCustomMapsFolder(Edit1.text);
-    if (!saved.ok) throw Error("The custom maps folder was not saved: " + saved.reason);
-    ShowMessage("The Application needs to be restarted.");
+    // TRANSLATORS: %1 is why, a whole sentence.
+    if (!saved.ok) throw Error(fill(tr("The custom maps folder was not saved: %1"), saved.reason));
+    ShowMessage(tr("The Application needs to be restarted."));
     app().mainForm()->Close();
 }
 

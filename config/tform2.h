@@ -50,5 +50,7 @@ private:
 };
 
 extern const FormDesign kForm2Design;
+// The help text's design, with the example path of the custom maps folder as %1.
+extern const char* const kForm2HelpText;
 
 }  // namespace toravell

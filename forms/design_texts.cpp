@@ -18,4 +18,16 @@ std::string designText(const char* text) {
     return std::string(english.substr(english.find('\004') + 1));  // npos + 1: from the start
 }
 
+std::string designText(const char* text, std::string_view argument) {
+    const std::string pattern = designText(text);
+    std::string filled;
+    std::size_t k = 0;
+    for (std::size_t at = pattern.find("%1"); at != std::string::npos; at = pattern.find("%1", at + 2)) {
+        if (at + 2 < pattern.size() && pattern[at + 2] >= '0' && pattern[at + 2] <= '9') continue;
+        filled.append(pattern, k, at - k).append(argument);
+        k = at + 2;
+    }
+    return filled.append(pattern, k);
+}
+
 }  // namespace toravell

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "forms/design_texts.h"
+
 namespace toravell {
 
 // Every error the system raises is one of these; the application's event dispatch
@@ -14,12 +16,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-inline Error fileOpenError(const std::string& fileName) {
-    return Error("Cannot open file " + fileName);
-}
+inline Error fileOpenError(const std::string& fileName) { return Error(designText("Cannot open file %1", fileName)); }
 
 inline Error listIndexError(long long index) {
-    return Error("List index out of bounds (" + std::to_string(index) + ")");
+    return Error(designText("List index out of bounds (%1)", std::to_string(index)));
 }
 
 }  // namespace toravell

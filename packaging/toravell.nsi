@@ -52,7 +52,7 @@ BrandingText "Toravell ${VERSION}"
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
-!insertmacro MUI_LANGUAGE "English"
+!include /CHARSET=UTF8 "setup_languages.nsh"
 
 ; The setup program's own version block, from the same version as the program's.
 VIProductVersion "${VERSION}.0"
@@ -254,7 +254,7 @@ Function AddPathEntry
         ${ExitDo}
       ${EndIf}
       ${If} $R1 == "Path"
-        DetailPrint "The PATH is too long to change: add $INSTDIR to it yourself."
+        DetailPrint "$(PathTooLong)"
         Return
       ${EndIf}
       IntOp $R0 $R0 + 1
@@ -276,7 +276,7 @@ Function AddPathEntry
   IntOp $R0 $R0 + $R1
   IntOp $R0 $R0 + 2  ; a semicolon and the string's end
   ${If} $R0 >= ${NSIS_MAX_STRLEN}
-    DetailPrint "The PATH is too long to change: add $INSTDIR to it yourself."
+    DetailPrint "$(PathTooLong)"
     Return
   ${EndIf}
   ; After a closing semicolon the entry takes one of its own, so that taking
@@ -301,7 +301,7 @@ Function un.onInit
     UserInfo::GetAccountType
     Pop $1
     ${If} $1 != "Admin"
-      MessageBox MB_OK|MB_ICONSTOP "Toravell was installed for all users: remove it as an administrator." /SD IDOK
+      MessageBox MB_OK|MB_ICONSTOP "$(AllUsersInstall)" /SD IDOK
       Abort
     ${EndIf}
     SetShellVarContext all

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/translation.h"
+
 namespace toravell {
 
 namespace {
@@ -14,8 +16,8 @@ const char* kindName(const Variant& v) {
 }
 
 AutomationError conversionError(const Variant& v, const char* to) {
-    return AutomationError(std::string("Could not convert variant of type (") + kindName(v) + ") into type (" + to +
-                           ")");
+    // TRANSLATORS: %1 and %2 are the names of types (Empty, Integer, String, Dispatch), which stay as they are.
+    return AutomationError(fill(tr("Could not convert variant of type (%1) into type (%2)"), kindName(v), to));
 }
 
 }  // namespace
@@ -45,7 +47,7 @@ ObjectRef Variant::object() const {
 }
 
 std::string unknownMemberText(const std::string& member) {
-    return "Method '" + member + "' not supported by automation object";
+    return fill(tr("Method '%1' not supported by automation object"), member);
 }
 
 }  // namespace toravell

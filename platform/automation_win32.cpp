@@ -12,6 +12,7 @@
 
 #include "platform/automation.h"
 #include "platform/system_library_win32.h"
+#include "platform/translation.h"
 #include "platform/unicode_win32.h"
 
 namespace toravell {
@@ -77,9 +78,10 @@ AutomationError oleError(HRESULT code) {
     LocalFree(buffer);
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.pop_back();
     if (text.empty()) {
-        char fallback[32];
-        std::snprintf(fallback, sizeof fallback, "OLE error %.8x", static_cast<unsigned>(code));
-        text = fallback;
+        char number[16];
+        std::snprintf(number, sizeof number, "%.8x", static_cast<unsigned>(code));
+        // TRANSLATORS: %1 is the error's number in hexadecimal.
+        text = fill(tr("OLE error %1"), number);
     }
     return AutomationError(text);
 }
@@ -153,7 +155,7 @@ private:
             out.vt = VT_BSTR;
             out.bstrVal = com().allocString(text.data(), static_cast<UINT>(text.size()));
         } else if (value.isObject()) {
-            throw AutomationError("Objects cannot be passed as arguments");
+            throw AutomationError(tr("Objects cannot be passed as arguments"));
         }
     }
 
@@ -180,7 +182,7 @@ private:
 };
 
 ObjectRef createObject(const std::string& progId) {
-    if (!com().loaded()) throw AutomationError("COM cannot be loaded on this system");
+    if (!com().loaded()) throw AutomationError(tr("COM cannot be loaded on this system"));
     enterApartment();
     std::wstring id = widen(progId);
     CLSID clsid{};

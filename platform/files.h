@@ -218,9 +218,15 @@ std::optional<std::int64_t> modificationTime(const std::string& folder, const st
 // counts too.
 bool holdsFile(const std::string& folder, const std::string& name);
 
-// Why the folder cannot be made the working folder: "does not exist", "is not a
-// folder", or the system's reason (no permission to enter it).
-std::string folderProblem(const std::string& folder);
+// Why the folder cannot be made the working folder: it does not exist, it is
+// not a folder, or it cannot be opened, with the system's reason (no
+// permission to enter it) when the system gives one.
+struct FolderProblem {
+    enum class Kind { Missing, NotAFolder, CannotOpen };
+    Kind kind = Kind::CannotOpen;
+    std::string reason;  // the system's, without a full stop; may be empty
+};
+FolderProblem folderProblem(const std::string& folder);
 
 // When the folder's own entries last changed, in modificationTime's unit;
 // nothing when there is no such folder.

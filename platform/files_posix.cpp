@@ -21,6 +21,7 @@
 
 #include "platform/files.h"
 #include "platform/temporary_names.h"
+#include "platform/translation.h"
 #include "platform/wildcard.h"
 
 #if defined(__linux__)
@@ -442,9 +443,9 @@ Status CopyBatch::add(const std::string& source, const std::string& destination,
     // A link in the Cache folder could lead anywhere: it is no cache file.
     struct stat st {};
     Fd in(openForReading(source, O_NOFOLLOW, st));
-    if (!in.valid() && errno == ELOOP) return Status::failure("Its cache file is not a regular file.");
+    if (!in.valid() && errno == ELOOP) return Status::failure(tr("Its cache file is not a regular file."));
     if (!in.valid()) return lastError();
-    if (!S_ISREG(st.st_mode)) return Status::failure("Its cache file is not a regular file.");
+    if (!S_ISREG(st.st_mode)) return Status::failure(tr("Its cache file is not a regular file."));
     struct stat old {};
     const bool exists = ::lstat(destination.c_str(), &old) == 0;
     const bool replacesFile = exists && S_ISREG(old.st_mode);
@@ -469,7 +470,7 @@ Status CopyBatch::add(const std::string& source, const std::string& destination,
     }
     if (!copiedWhole || changed) {
         ::unlink(temporary.path.c_str());
-        if (changed) return Status::failure("Its cache file changed while it was copied.");
+        if (changed) return Status::failure(tr("Its cache file changed while it was copied."));
         return errorOf(savedErrno);
     }
     if (copied != nullptr) *copied = snapshotFrom(st);
@@ -597,9 +598,9 @@ Status deleteFile(const std::string& name, const FileSnapshot* expected) {
     if (S_ISDIR(st.st_mode)) return errorOf(EISDIR);
     if (isReadOnly(st)) return errorOf(EACCES);
     if (expected != nullptr && (!S_ISREG(st.st_mode) || snapshotFrom(st) != *expected))
-        return Status::failure("It changed after it was compared with the installed map.");
+        return Status::failure(tr("It changed after it was compared with the installed map."));
     if (::unlink(name.c_str()) != 0) return lastError();
-    if (::lstat(name.c_str(), &st) == 0) return Status::failure("It is still there after it was deleted.");
+    if (::lstat(name.c_str(), &st) == 0) return Status::failure(tr("It is still there after it was deleted."));
     return Status::success();
 }
 
@@ -721,15 +722,16 @@ bool holdsFile(const std::string& folder, const std::string& name) {
     });
 }
 
-std::string folderProblem(const std::string& folder) {
+FolderProblem folderProblem(const std::string& folder) {
+    using Kind = FolderProblem::Kind;
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return "does not exist";
-        return std::string("cannot be opened (") + std::strerror(errno) + ")";
+        if (errno == ENOENT || errno == ENOTDIR) return {Kind::Missing, {}};
+        return {Kind::CannotOpen, std::strerror(errno)};
     }
-    if (!S_ISDIR(st.st_mode)) return "is not a folder";
-    if (::access(folder.c_str(), X_OK) != 0) return std::string("cannot be opened (") + std::strerror(errno) + ")";
-    return "cannot be opened";
+    if (!S_ISDIR(st.st_mode)) return {Kind::NotAFolder, {}};
+    if (::access(folder.c_str(), X_OK) != 0) return {Kind::CannotOpen, std::strerror(errno)};
+    return {Kind::CannotOpen, {}};
 }
 
 std::optional<std::int64_t> folderModificationTime(const std::string& folder) {

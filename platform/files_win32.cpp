@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/file_entries_win32.h"
 #include "platform/temporary_names.h"
+#include "platform/translation.h"
 #include "platform/unicode_win32.h"
 #include "platform/wildcard.h"
 
@@ -214,7 +215,7 @@ Status CopyBatch::add(const std::string& source, const std::string& destination,
     Handle in(openWaiting(source, GENERIC_READ, FILE_SHARE_READ));
     if (!in.valid()) return lastError();
     if (!isDiskFile(in.get()) || entryKind(source) != EntryKind::File)
-        return Status::failure("Its cache file is not a regular file.");
+        return Status::failure(tr("Its cache file is not a regular file."));
     const std::optional<FileSnapshot> state = snapshotOf(source);
     if (Status s = checkReplaceable(destination); !s.ok) return s;
     const std::string folder = folderOf(destination);
@@ -253,7 +254,9 @@ std::vector<Status> CopyBatch::flush() {
             copy.stage = Copy::Stage::Flushed;
             continue;
         }
-        statuses[k] = Status::failure("The copy could not be put on the disk: " + systemText(GetLastError()));
+        statuses[k] =
+            // TRANSLATORS: %1 is the system's reason.
+            Status::failure(fill(tr("The copy could not be put on the disk: %1"), systemText(GetLastError())));
         file.close();
         DeleteFileW(longPath(copy.temporary).c_str());
         copy.stage = Copy::Stage::Failed;
@@ -308,15 +311,15 @@ std::vector<Status> flushToDisk(const std::vector<std::string>& names) {
 
 Status deleteFile(const std::string& name, const FileSnapshot* expected) {
     const EntryKind kind = entryKind(name);
-    if (kind == EntryKind::Link) return Status::failure("It is a link, which is left alone.");
+    if (kind == EntryKind::Link) return Status::failure(tr("It is a link, which is left alone."));
     if (kind == EntryKind::Folder) return Status::failure(systemText(ERROR_ACCESS_DENIED));
     if (expected != nullptr && snapshotOf(name) != *expected)
-        return Status::failure("It changed after it was compared with the installed map.");
+        return Status::failure(tr("It changed after it was compared with the installed map."));
     if (!DeleteFileW(longPath(name).c_str())) return lastError();
     // Wine reports success for a file it then cannot remove (its folder is
     // read-only to the Unix user): only a name that is gone counts.
     if (GetFileAttributesW(longPath(name).c_str()) != INVALID_FILE_ATTRIBUTES)
-        return Status::failure("It is still there after it was deleted.");
+        return Status::failure(tr("It is still there after it was deleted."));
     return Status::success();
 }
 
@@ -393,18 +396,19 @@ std::string withoutFullStop(std::string text) {
 }
 }  // namespace
 
-std::string folderProblem(const std::string& folder) {
+FolderProblem folderProblem(const std::string& folder) {
+    using Kind = FolderProblem::Kind;
     const DWORD attributes = GetFileAttributesW(longPath(folder).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return "does not exist";
-        return "cannot be opened (" + withoutFullStop(systemText(error)) + ")";
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {Kind::Missing, {}};
+        return {Kind::CannotOpen, withoutFullStop(systemText(error))};
     }
-    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return "is not a folder";
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return {Kind::NotAFolder, {}};
     // Asked again, for the system's reason.
     if (!SetCurrentDirectoryW(longPath(folder).c_str()))
-        return "cannot be opened (" + withoutFullStop(systemText(GetLastError())) + ")";
-    return "cannot be opened";
+        return {Kind::CannotOpen, withoutFullStop(systemText(GetLastError()))};
+    return {Kind::CannotOpen, {}};
 }
 
 std::optional<std::int64_t> folderModificationTime(const std::string& folder) {

@@ -1,5 +1,7 @@
 #include "platform/folders.h"
 
+#include "platform/translation.h"
+
 namespace toravell {
 
 namespace {
@@ -7,7 +9,7 @@ bool isSeparator(char c) { return c == '/' || c == kFolderSeparator; }
 }  // namespace
 
 Status createFolderPath(const std::string& path) {
-    if (path.empty()) return Status::failure("The folder has no name.");
+    if (path.empty()) return Status::failure(tr("The folder has no name."));
     if (!absoluteFolder(path).empty()) return Status::success();
     // Each folder on the way down, outermost first; a root, a drive or a share
     // is there already or cannot be made, which the last step tells.
@@ -18,7 +20,7 @@ Status createFolderPath(const std::string& path) {
     }
     const Status made = createFolder(path);
     if (!absoluteFolder(path).empty()) return Status::success();
-    return made.ok ? Status::failure("It is not a folder.") : made;
+    return made.ok ? Status::failure(tr("It is not a folder.")) : made;
 }
 
 }  // namespace toravell

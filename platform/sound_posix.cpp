@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/sound.h"
+#include "platform/translation.h"
 
 namespace toravell {
 
@@ -73,7 +74,8 @@ struct Player {
             ca.play(context, 0, CA_PROP_MEDIA_FILENAME, path.c_str(), CA_PROP_MEDIA_ROLE, "event", nullptr) ==
                 CA_SUCCESS)
             return;
-        ca.play(context, 0, CA_PROP_EVENT_ID, "complete", CA_PROP_EVENT_DESCRIPTION, "Maps installed", nullptr);
+        const std::string description = tr("Maps installed");
+        ca.play(context, 0, CA_PROP_EVENT_ID, "complete", CA_PROP_EVENT_DESCRIPTION, description.c_str(), nullptr);
     }
 };
 

@@ -67,13 +67,20 @@ std::string argumentText(Number number) {
 }
 }  // namespace translation_detail
 
+namespace translation_detail {
+struct Fill {
+    template <class... Arguments>
+    std::string operator()(std::string_view pattern, const Arguments&... arguments) const {
+        // One expression: a number's text lives until the filling is done.
+        return fillPlaceholders(pattern, std::array<std::string_view, sizeof...(Arguments)>{
+                                             std::string_view(argumentText(arguments))...});
+    }
+};
+}  // namespace translation_detail
+
 // fillPlaceholders with texts and whole numbers; a number is written in plain
-// digits, as the English texts write counts.
-template <class... Arguments>
-std::string fill(std::string_view pattern, const Arguments&... arguments) {
-    // One expression: a number's text lives until the filling is done.
-    return fillPlaceholders(pattern, std::array<std::string_view, sizeof...(Arguments)>{
-                                         std::string_view(translation_detail::argumentText(arguments))...});
-}
+// digits, as the English texts write counts. An object rather than a function:
+// a call with three strings must not find std::fill instead.
+inline constexpr translation_detail::Fill fill{};
 
 }  // namespace toravell

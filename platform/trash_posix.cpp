@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 
+#include "platform/translation.h"
 #include "platform/trash.h"
 
 namespace toravell {
@@ -147,7 +148,7 @@ Status moveInto(const std::string& trash, const std::string& path, const std::st
         const std::lock_guard lock(readyMutex);
         if (checked || readyTrashes.count(trash) == 0) {
             if (!ownFolder(trash) || !ownFolder(trash + "/files") || !ownFolder(trash + "/info"))
-                return Status::failure("The trash folder " + trash + " cannot be used.");
+                return Status::failure(fill(tr("The trash folder %1 cannot be used."), trash));
             readyTrashes.insert(trash);
             checked = true;
         }
@@ -184,7 +185,7 @@ Status moveInto(const std::string& trash, const std::string& path, const std::st
         ::unlink(info.c_str());
         return errorOf(error);
     }
-    return Status::failure("The trash holds too many files of that name.");
+    return Status::failure(tr("The trash holds too many files of that name."));
 }
 
 }  // namespace
@@ -227,7 +228,7 @@ namespace {
 Status toSystemTrash(const std::string& name, bool keep) {
     struct stat st {};
     if (::lstat(name.c_str(), &st) != 0) return errorOf(errno);
-    if (!S_ISREG(st.st_mode)) return Status::failure("Only a file goes to the trash.");
+    if (!S_ISREG(st.st_mode)) return Status::failure(tr("Only a file goes to the trash."));
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     std::string folder = dataHome != nullptr && dataHome[0] == '/' ? dataHome

@@ -18,6 +18,7 @@
 #include "platform/recycle_bin_win32.h"
 #include "platform/system_library_win32.h"
 #include "platform/temporary_names.h"
+#include "platform/translation.h"
 #include "platform/trash.h"
 #include "platform/unicode_win32.h"
 
@@ -92,10 +93,11 @@ std::optional<Status> recycleWithFileOperation(const std::wstring& path) {
     release(operation);
     if (result == E_NOTIMPL && !sink.refused() && !sink.recycled() && exists(path)) return std::nullopt;
     const bool stayed = exists(path);
-    if (sink.refused() && stayed) return Status::failure("The Recycle Bin cannot take it, so it stayed.");
+    if (sink.refused() && stayed) return Status::failure(tr("The Recycle Bin cannot take it, so it stayed."));
     if (sink.recycled() && !stayed) return Status::success();
-    if (stayed) return Status::failure("The Recycle Bin did not take it: " + hresultText(result));
-    return Status::failure("It was deleted instead of being moved to the Recycle Bin.");
+    // TRANSLATORS: %1 is the system's reason.
+    if (stayed) return Status::failure(fill(tr("The Recycle Bin did not take it: %1"), hresultText(result)));
+    return Status::failure(tr("It was deleted instead of being moved to the Recycle Bin."));
 }
 
 std::uint32_t linksOf(const std::wstring& path) {
@@ -123,23 +125,25 @@ std::wstring keeperBeside(const std::wstring& path) {
 Status recycleWithOlderShell(const std::wstring& path) {
     const Shell& s = shell();
     if (s.fileOperation == nullptr || s.queryRecycleBin == nullptr)
-        return Status::failure("The Recycle Bin cannot be reached.");
+        return Status::failure(tr("The Recycle Bin cannot be reached."));
     wchar_t root[MAX_PATH];
     SHQUERYRBINFO info{};
     info.cbSize = sizeof info;
     if (!GetVolumePathNameW(path.c_str(), root, MAX_PATH) || FAILED(s.queryRecycleBin(root, &info)))
-        return Status::failure("Its drive has no Recycle Bin, so it stayed.");
+        return Status::failure(tr("Its drive has no Recycle Bin, so it stayed."));
     // A file that another program holds open, not letting it be moved or
     // deleted (the game, a scanner), cannot go to the bin now, and its second
     // name could not be taken back either.
     HANDLE movable = CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (movable == INVALID_HANDLE_VALUE)
-        return Status::failure("It cannot be moved to the Recycle Bin now: " + systemErrorText(GetLastError()));
+        return Status::failure(
+            fill(tr("It cannot be moved to the Recycle Bin now: %1"), systemErrorText(GetLastError())));
     CloseHandle(movable);
     const std::wstring keeper = keeperBeside(path);
     if (!CreateHardLinkW(keeper.c_str(), path.c_str(), nullptr))
-        return Status::failure("It cannot be moved to the Recycle Bin safely here: " + systemErrorText(GetLastError()));
+        return Status::failure(
+            fill(tr("It cannot be moved to the Recycle Bin safely here: %1"), systemErrorText(GetLastError())));
     std::wstring from = path;
     from.push_back(L'\0');  // the list of names ends with a second NUL
     SHFILEOPSTRUCTW operation{};
@@ -150,7 +154,7 @@ Status recycleWithOlderShell(const std::wstring& path) {
     const int result = s.fileOperation(&operation);
     if (exists(path)) {
         DeleteFileW(keeper.c_str());  // a second name of a file that stays
-        return Status::failure("The Recycle Bin did not take it (error " + std::to_string(result) + ").");
+        return Status::failure(fill(tr("The Recycle Bin did not take it (error %1)."), result));
     }
     // In the bin, the file still has its two names; deleted, only ours.
     if (linksOf(keeper) >= 2) {
@@ -158,8 +162,8 @@ Status recycleWithOlderShell(const std::wstring& path) {
         return Status::success();
     }
     if (MoveFileExW(keeper.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH))
-        return Status::failure("The Recycle Bin did not take it, so it stayed.");
-    return Status::failure("The Recycle Bin did not take it; its content is kept as " + utf8Text(keeper) + ".");
+        return Status::failure(tr("The Recycle Bin did not take it, so it stayed."));
+    return Status::failure(fill(tr("The Recycle Bin did not take it; its content is kept as %1."), utf8Text(keeper)));
 }
 
 }  // namespace
@@ -200,7 +204,7 @@ Status moveToSystemTrash(const std::string& name) {
     full.resize(written);
     if (!exists(full)) return Status::failure(systemErrorText(GetLastError()));
     // A link's target is not ours to recycle (Wine would act on the target).
-    if (entryKind(name) != EntryKind::File) return Status::failure("Only a file goes to the trash.");
+    if (entryKind(name) != EntryKind::File) return Status::failure(tr("Only a file goes to the trash."));
     const ComApartment apartment;
     if (const std::optional<Status> done = recycleWithFileOperation(full)) return *done;
     return recycleWithOlderShell(full);

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/translation.h"
+
 namespace toravell {
 
 // The text as UTF-16. Text inside the program is UTF-8; a piece that is not
@@ -64,7 +66,7 @@ inline std::string systemErrorText(DWORD code) {
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
         reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
-    std::string text = length ? utf8Text(std::wstring_view(buffer, length)) : "System error " + std::to_string(code);
+    std::string text = length ? utf8Text(std::wstring_view(buffer, length)) : fill(tr("System error %1"), code);
     LocalFree(buffer);
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.pop_back();
     return text;

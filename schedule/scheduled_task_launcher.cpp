@@ -6,6 +6,7 @@
 #include "forms/error.h"
 #include "platform/files.h"
 #include "platform/places.h"
+#include "platform/translation.h"
 
 namespace toravell {
 
@@ -105,25 +106,36 @@ std::string systemdWord(const std::string& text) {
 }  // namespace
 
 std::string schedulingElsewhereText(const std::string& program, const std::string& cacheFolder) {
-    return "Scheduling uses the Windows Task Scheduler, which this system does not have.\n"
-           "Here, cron or a systemd timer can install the maps of this Cache folder.\n"
-           "\n"
-           "For cron, add this line with \"crontab -e\" (every hour):\n"
-           "0 * * * * " + cronWord(program) + " --cache " + cronWord(cacheFolder) + " --install-all\n"
-           "\n"
-           "For a systemd timer, write ~/.config/systemd/user/toravell.service:\n"
-           "[Service]\n"
-           "Type=oneshot\n"
-           "ExecStart=" + systemdWord(program) + " --cache " + systemdWord(cacheFolder) + " --install-all\n"
-           "\n"
-           "and ~/.config/systemd/user/toravell.timer:\n"
-           "[Timer]\n"
-           "OnCalendar=hourly\n"
-           "Persistent=true\n"
-           "[Install]\n"
-           "WantedBy=timers.target\n"
-           "\n"
-           "then run \"systemctl --user enable --now toravell.timer\".";
+    // The lines to copy stay as they are in every language: only the words around them are translated.
+    const std::string cronLine =
+        "0 * * * * " + cronWord(program) + " --cache " + cronWord(cacheFolder) + " --install-all";
+    const std::string service = "[Service]\n"
+                                "Type=oneshot\n"
+                                "ExecStart=" + systemdWord(program) + " --cache " + systemdWord(cacheFolder) +
+                                " --install-all";
+    const std::string timer = "[Timer]\n"
+                              "OnCalendar=hourly\n"
+                              "Persistent=true\n"
+                              "[Install]\n"
+                              "WantedBy=timers.target";
+    // TRANSLATORS: the help of the Schedule button where Windows' Task
+    // Scheduler is missing (Linux). %1 and %7 are commands, %3 and %5 file
+    // names, %2, %4 and %6 lines to copy into files: keep each on a line of its own.
+    return fill(tr("Scheduling uses the Windows Task Scheduler, which this system does not have.\n"
+                   "Here, cron or a systemd timer can install the maps of this Cache folder.\n"
+                   "\n"
+                   "For cron, add this line with \"%1\" (every hour):\n"
+                   "%2\n"
+                   "\n"
+                   "For a systemd timer, write %3:\n"
+                   "%4\n"
+                   "\n"
+                   "and %5:\n"
+                   "%6\n"
+                   "\n"
+                   "then run \"%7\"."),
+                "crontab -e", cronLine, "~/.config/systemd/user/toravell.service", service,
+                "~/.config/systemd/user/toravell.timer", timer, "systemctl --user enable --now toravell.timer");
 }
 
 }  // namespace toravell
@@ -139,7 +151,7 @@ void TForm2::BitBtn3Click() {
     }
     if (OpenAddScheduledTaskWizard(createAutomationObject) != WizardLaunch::NoScheduledTasks) return;
     if (OpenTaskScheduler(createAutomationObject)) return;
-    ShowMessage("Impossible! There are no any Scheduled Tasks folder");
+    ShowMessage(tr("Impossible! There are no any Scheduled Tasks folder"));
     app().Terminate();
 }
 

@@ -14,6 +14,7 @@
 #include "config/settings_file.h"
 #include "forms/error.h"
 #include "platform/trash.h"
+#include "platform/translation.h"
 #include "platform/wildcard.h"
 #include "transfer/file_names.h"
 
@@ -74,9 +75,9 @@ public:
             if (kind == EntryKind::Link) {
                 removeLink(entry);
             } else if (kind == EntryKind::Other) {
-                stay(entry, "It is not a regular file.");
+                stay(entry, tr("It is not a regular file."));
             } else if (isReadOnlyFile(entry)) {
-                stay(entry, "It is read-only.");
+                stay(entry, tr("It is read-only."));
             } else if (std::optional<Installed> map = installedMap(entry)) {
                 installed.push_back(std::move(*map));
             } else {
@@ -134,11 +135,11 @@ public:
             if (kind == EntryKind::Link) {
                 removeLink(entry);
             } else if (index && cacheFilesLeft) {
-                stay(entry, "It lists the cache files that stayed beside it.");
+                stay(entry, tr("It lists the cache files that stayed beside it."));
             } else if (kind == EntryKind::Other) {
-                stay(entry, "It is not a regular file.");
+                stay(entry, tr("It is not a regular file."));
             } else if (isReadOnlyFile(entry)) {
-                stay(entry, "It is read-only.");
+                stay(entry, tr("It is read-only."));
             } else if (index && allInstalled) {
                 // Every map it lists is installed: it lists nothing more.
                 const Status deleted = deleteFile(entry);
@@ -218,22 +219,29 @@ private:
 EmptyReport emptyCacheFiles(const std::vector<InstalledCopy>& justInstalled, const WorkSteps& work) {
     // Started from anywhere (a download folder, the home folder), the program
     // must not take that folder's ini files for the game's.
-    if (!isCacheFolder(".")) throw Error("Nothing was deleted: " + notACacheFolderText(".") + ".");
+    if (!isCacheFolder("."))
+        throw Error(fill(tr("Nothing was deleted: %1 is not the game's Cache folder (a folder named Cache with a "
+                            "Cache.ini in it)."),
+                         shownFolderName(".")));
     return Emptier(justInstalled, work).run();
 }
 
 std::string stayedText(const EmptyReport& report) {
-    std::string text = "The Cache folder was not emptied: ";
-    if (report.stayed.empty()) return text + "it was stopped before the end.";
-    text += report.stayed.size() == 1 ? "this file stayed in it:" : "these files stayed in it:";
-    for (const StayedFile& f : report.stayed) text += "\n" + f.name + ": " + withFullStop(f.reason);
+    if (report.stayed.empty()) return tr("The Cache folder was not emptied: it was stopped before the end.");
+    std::string text = trn("The Cache folder was not emptied: this file stayed in it:",
+                           "The Cache folder was not emptied: these files stayed in it:", report.stayed.size());
+    for (const StayedFile& f : report.stayed) text += "\n" + nameAndReason(f.name, withFullStop(f.reason));
     return text;
 }
 
 std::string emptyCountsText(const EmptyReport& report) {
-    return "Deleted because installed: " + std::to_string(report.installedDeleted) +
-           ", moved to the trash: " + std::to_string(report.trashed) +
-           ", kept: " + std::to_string(report.stayed.size()) + ".";
+    return fill(tr("Deleted because installed: %1, moved to the trash: %2, kept: %3."), report.installedDeleted,
+                report.trashed, report.stayed.size());
+}
+
+std::string nameAndReason(const std::string& name, const std::string& reason) {
+    // TRANSLATORS: a name (%1) and why it is listed (%2), a whole sentence.
+    return fill(trc("a name and why", "%1: %2"), name, reason);
 }
 
 }  // namespace toravell

@@ -62,4 +62,8 @@ std::string stayedText(const EmptyReport& report);
 // moved to the trash, kept.
 std::string emptyCountsText(const EmptyReport& report);
 
+// A line of a list of names, each with why it is there ("DM-Arena: It is
+// read-only."): of the files that stayed, of the maps not installed.
+std::string nameAndReason(const std::string& name, const std::string& reason);
+
 }  // namespace toravell

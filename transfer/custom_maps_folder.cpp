@@ -2,6 +2,7 @@
 
 #include "forms/error.h"
 #include "platform/folders.h"
+#include "platform/translation.h"
 
 namespace toravell {
 
@@ -10,7 +11,8 @@ void makeCustomMapsFolder(const std::string& folder) {
     if (made.ok) return;
     std::string why = made.reason;
     if (!why.empty() && why.back() == '.') why.pop_back();
-    throw Error("The custom maps folder " + folder + " is missing and could not be created: " + why);
+    // TRANSLATORS: %2 is the system's reason, without its full stop.
+    throw Error(fill(tr("The custom maps folder %1 is missing and could not be created: %2"), folder, why));
 }
 
 }  // namespace toravell

@@ -1,5 +1,6 @@
 // Emptying the Cache folder of its cache files and its index.
 #include "app/tform1.h"
+#include "platform/translation.h"
 #include "transfer/cache_emptier.h"
 
 namespace toravell {
@@ -17,8 +18,7 @@ void TForm1::BitBtn53Click() {
     ListCachedMaps();
     MarkInstalledMaps();  // what stayed is listed again, with its marks
     if (app().terminated()) return;
-    ShowMessage((report.emptied() ? std::string("Cache Folder Emptied!") : stayedText(report)) + "\n" +
-                emptyCountsText(report));
+    ShowMessage((report.emptied() ? tr("Cache Folder Emptied!") : stayedText(report)) + "\n" + emptyCountsText(report));
 }
 
 }  // namespace toravell

@@ -27,16 +27,15 @@ bool isDeviceName(std::string_view name) {
 
 }  // namespace
 
-std::optional<std::string> fileNameProblem(std::string_view name) {
-    if (name == "." || name == "..") return "is \".\" or \"..\", which name folders";
+std::optional<NameProblem> fileNameProblem(std::string_view name) {
+    if (name == "." || name == "..") return NameProblem::FolderName;
     for (char c : name) {
         const auto u = static_cast<unsigned char>(c);
-        if (c == '\\' || c == '/' || c == ':') return "holds a folder separator or a drive colon";
-        if (u < 0x20 || u == 0x7F) return "holds a control character";
-        if (c == '<' || c == '>' || c == '"' || c == '|' || c == '?' || c == '*')
-            return "holds a character that Windows does not allow in file names";
+        if (c == '\\' || c == '/' || c == ':') return NameProblem::FolderSeparator;
+        if (u < 0x20 || u == 0x7F) return NameProblem::ControlCharacter;
+        if (c == '<' || c == '>' || c == '"' || c == '|' || c == '?' || c == '*') return NameProblem::WindowsCharacter;
     }
-    if (isDeviceName(name)) return "is the name of a device on Windows, not of a file";
+    if (isDeviceName(name)) return NameProblem::DeviceName;
     return std::nullopt;
 }
 

@@ -12,6 +12,7 @@
 #include "catalogue/cache_folder.h"
 #include "config/settings_file.h"
 #include "forms/error.h"
+#include "platform/translation.h"
 #include "platform/trash.h"
 #include "platform/wildcard.h"
 #include "transfer/custom_maps_folder.h"
@@ -47,6 +48,34 @@ bool cacheFileExists(const std::string& key) {
 }
 
 std::string baseName(const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); }
+
+// Why a map whose key or name in the index is no plain file name is not installed.
+std::string keyProblemText(NameProblem problem) {
+    switch (problem) {
+        case NameProblem::FolderName: return tr("Its key in Cache.ini is \".\" or \"..\", which name folders.");
+        case NameProblem::FolderSeparator: return tr("Its key in Cache.ini holds a folder separator or a drive colon.");
+        case NameProblem::ControlCharacter: return tr("Its key in Cache.ini holds a control character.");
+        case NameProblem::WindowsCharacter:
+            return tr("Its key in Cache.ini holds a character that Windows does not allow in file names.");
+        case NameProblem::DeviceName:
+            return tr("Its key in Cache.ini is the name of a device on Windows, not of a file.");
+    }
+    return {};
+}
+
+std::string nameProblemText(NameProblem problem) {
+    switch (problem) {
+        case NameProblem::FolderName: return tr("Its name in Cache.ini is \".\" or \"..\", which name folders.");
+        case NameProblem::FolderSeparator:
+            return tr("Its name in Cache.ini holds a folder separator or a drive colon.");
+        case NameProblem::ControlCharacter: return tr("Its name in Cache.ini holds a control character.");
+        case NameProblem::WindowsCharacter:
+            return tr("Its name in Cache.ini holds a character that Windows does not allow in file names.");
+        case NameProblem::DeviceName:
+            return tr("Its name in Cache.ini is the name of a device on Windows, not of a file.");
+    }
+    return {};
+}
 
 // Copies go to the disk a batch at a time: one wait for the disk for many maps,
 // while a stop waits for at most one batch to reach the disk, and a kill loses
@@ -117,16 +146,16 @@ private:
             folderRead_ = true;
         }
         if (!isAbsolutePath(folder_))
-            throw Error("No custom maps folder is set. Choose one in Configuration > Options.");
+            throw Error(tr("No custom maps folder is set. Choose one in Configuration > Options."));
         return folder_;
     }
 
     void installOne(const CachedMap& map) {
         const std::string folder = customMapsFolder();
-        if (const std::optional<std::string> problem = fileNameProblem(map.key))
-            return outcome(map, "", MapResult::NotInstalled, "Its key in Cache.ini " + *problem + ".");
-        if (const std::optional<std::string> problem = fileNameProblem(map.mapName))
-            return outcome(map, "", MapResult::NotInstalled, "Its name in Cache.ini " + *problem + ".");
+        if (const std::optional<NameProblem> problem = fileNameProblem(map.key))
+            return outcome(map, "", MapResult::NotInstalled, keyProblemText(*problem));
+        if (const std::optional<NameProblem> problem = fileNameProblem(map.mapName))
+            return outcome(map, "", MapResult::NotInstalled, nameProblemText(*problem));
         // The whole path of folders once, not for every map.
         if (folder != madeFolder_) {
             makeCustomMapsFolder(folder);  // or an error that names the folder
@@ -142,7 +171,7 @@ private:
         const std::optional<FileSnapshot> existing = snapshotOf(destination);
         if (!takenNames_.insert(fileNameKey(destination)).second ||
             (existing && !takenFiles_.insert({existing->identity.volume, existing->identity.file}).second))
-            return outcome(map, destination, MapResult::NotInstalled, "Another ticked map has the same name.");
+            return outcome(map, destination, MapResult::NotInstalled, tr("Another ticked map has the same name."));
 
         const std::string source = map.key + ".uxx";
         SnapshotPair seen;
@@ -153,7 +182,7 @@ private:
         FileSnapshot copied;
         if (const Status added = batch_->add(source, destination, &copied); !added.ok) {
             if (options_.skipMissing && !cacheFileExists(map.key))
-                return outcome(map, std::move(destination), MapResult::Skipped, "Its cache file is gone.");
+                return outcome(map, std::move(destination), MapResult::Skipped, tr("Its cache file is gone."));
             return outcome(map, std::move(destination), MapResult::NotInstalled, added.reason);
         }
         if (pending_.empty()) batchStart_ = std::chrono::steady_clock::now();
@@ -178,8 +207,9 @@ private:
             // (an edited map): it goes to the trash, never overwritten.
             if (p.replacesFile && entryKind(o.destination) == EntryKind::File) {
                 if (const Status trashed = keepInTrash(o.destination); !trashed.ok) {
-                    fail(o, "A different file " + baseName(o.destination) +
-                                " is there, and stays, since the trash did not take it: " + trashed.reason);
+                    // TRANSLATORS: %2 is why the trash did not take the file, a whole sentence.
+                    fail(o, fill(tr("A different file %1 is there, and stays, since the trash did not take it: %2"),
+                                 baseName(o.destination), trashed.reason));
                     continue;
                 }
                 o.replacedToTrash = true;
@@ -232,23 +262,25 @@ InstallReport installMaps(const std::vector<CachedMap>& maps, const InstallOptio
     InstallReport report;
     Installer(report, options, work).install(maps);
     if (options.emptyAfter && report.allInstalled()) {
-        if (!isCacheFolder(".")) {
-            const std::string why = notACacheFolderText(".") + ".";
-            throw Error(report.outcomes.empty() ? "Nothing was deleted: " + why
-                                                : "The maps were installed, but nothing was deleted: " + why);
-        }
+        if (!isCacheFolder("."))
+            throw Error(fill(report.outcomes.empty()
+                                 ? tr("Nothing was deleted: %1 is not the game's Cache folder (a folder named Cache "
+                                      "with a Cache.ini in it).")
+                                 : tr("The maps were installed, but nothing was deleted: %1 is not the game's Cache "
+                                      "folder (a folder named Cache with a Cache.ini in it)."),
+                             shownFolderName(".")));
         report.emptying = emptyCacheFiles(report.copies, work);
     }
     return report;
 }
 
 std::string notInstalledText(const std::vector<MapOutcome>& failed, bool cacheKept) {
-    std::string text = failed.size() == 1 ? "This map was not installed:" : "These maps were not installed:";
+    std::string text = trn("This map was not installed:", "These maps were not installed:", failed.size());
     for (const MapOutcome& f : failed) {
-        text += "\n" + f.mapName + ": " + f.reason;
+        text += "\n" + nameAndReason(f.mapName, f.reason);
         if (text.back() != '.') text += '.';
     }
-    if (cacheKept) text += "\nThe Cache folder was kept, so the maps are still in it.";
+    if (cacheKept) text += "\n" + tr("The Cache folder was kept, so the maps are still in it.");
     return text;
 }
 

@@ -4,22 +4,21 @@
 #include "forms/error.h"
 #include "platform/files.h"
 #include "platform/sound.h"
+#include "platform/translation.h"
 #include "transfer/install.h"
 
 namespace toravell {
 
 namespace {
-constexpr const char* kSetUpFirst =
-    ". The custom maps folder is not set up yet: choose it in Configuration > Options, then click Save";
 
 // What the message after a good install adds to "Successfully installed".
 std::string installedDetails(const InstallReport& report) {
     std::string text;
     if (const std::size_t already = report.count(MapResult::AlreadyInstalled))
-        text += "\nAlready installed with the same bytes, so not copied again: " + std::to_string(already) + ".";
+        text += "\n" + fill(tr("Already installed with the same bytes, so not copied again: %1."), already);
     const auto replaced = std::count_if(report.outcomes.begin(), report.outcomes.end(),
                                         [](const MapOutcome& o) { return o.replacedToTrash; });
-    if (replaced > 0) text += "\nOlder files of the same name, moved to the trash: " + std::to_string(replaced) + ".";
+    if (replaced > 0) text += "\n" + fill(tr("Older files of the same name, moved to the trash: %1."), replaced);
     if (report.emptying) {
         if (!report.emptying->emptied()) text += "\n" + stayedText(*report.emptying);
         text += "\n" + emptyCountsText(*report.emptying);
@@ -30,12 +29,14 @@ std::string installedDetails(const InstallReport& report) {
 // that the Cache folder was kept.
 std::string stoppedText(const InstallReport& report) {
     const std::size_t done = report.count(MapResult::Installed) + report.count(MapResult::AlreadyInstalled);
-    std::string text = "Stopped: " + std::to_string(done) + (done == 1 ? " map was" : " maps were") +
-                       " installed before it stopped.";
+    std::string text =
+        fill(trn("Stopped: %1 map was installed before it stopped.",
+                 "Stopped: %1 maps were installed before it stopped.", done),
+             done);
     if (const std::vector<MapOutcome> failed = report.failed(); !failed.empty())
         text += "\n" + notInstalledText(failed, false);
     if (report.emptying) text += "\n" + stayedText(*report.emptying) + "\n" + emptyCountsText(*report.emptying);
-    else text += "\nThe Cache folder was kept.";
+    else text += "\n" + tr("The Cache folder was kept.");
     return text;
 }
 }  // namespace
@@ -52,7 +53,9 @@ void TForm1::BitBtn1Click() {
     // Before setup, the error says what to do (the settings file is only
     // looked for here: the install reads it).
     if (!ticked.empty() && !holdsFile(".", kSettingsFileName))
-        throw Error(fileOpenError(kSettingsFileName).what() + std::string(kSetUpFirst));
+        throw Error(fill(tr("Cannot open file %1. The custom maps folder is not set up yet: choose it in "
+                            "Configuration > Options, then click Save"),
+                         kSettingsFileName));
     InstallReport report;
     try {
         const bool emptyAfter = CheckBox2.checked;
@@ -60,7 +63,9 @@ void TForm1::BitBtn1Click() {
     } catch (const Error&) {
         // Not the list's own error for a file without a line: what it means.
         if (SettingsFileIsEmpty())
-            throw Error("The settings file " + std::string(kSettingsFileName) + " is empty" + kSetUpFirst);
+            throw Error(fill(tr("The settings file %1 is empty. The custom maps folder is not set up yet: choose it in "
+                                "Configuration > Options, then click Save"),
+                             kSettingsFileName));
         throw;
     }
     if (report.emptying) {
@@ -81,7 +86,7 @@ void TForm1::BitBtn1Click() {
     }
     if (!report.allInstalled()) throw Error(notInstalledText(report.failed(), CheckBox2.checked));
     playSoundAsync("chimes.wav");
-    ShowMessage("Successfully installed" + installedDetails(report));
+    ShowMessage(tr("Successfully installed") + installedDetails(report));
 }
 
 }  // namespace toravell

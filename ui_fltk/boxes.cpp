@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "forms/design_texts.h"
 #include "ui_fltk/desktop.h"
 #include "ui_fltk/form_window.h"
 #include "ui_fltk/scale.h"
@@ -124,7 +125,8 @@ public:
         bar->box(FL_FLAT_BOX);
         bar->color(FL_BACKGROUND_COLOR);
         ok_ = new Fl_Return_Button(W - margin + px(6) - buttonW, H - footer + (footer - buttonH) / 2, buttonW,
-                                   buttonH, "OK");
+                                   buttonH);
+        ok_->copy_label(labelText(designText("OK")).c_str());
         ok_->labelsize(textSize);
         ok_->callback([](Fl_Widget* w, void*) { w->window()->hide(); });
         end();

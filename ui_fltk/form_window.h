@@ -46,6 +46,12 @@ public:
     void sync();
     // Applies every control's fonts and text sizes.
     void layoutText();
+    // Tells other programs, on the window's X property _TORAVELL_TEXT_FIT,
+    // where each control is and how its text fits it, one line each:
+    //   name kind shown x y width height [needed room size designSize [neededHeight roomHeight]]
+    // in screen pixels; what Windows' child windows tell by themselves. Only
+    // what changed since the last call is written.
+    void publishTextFit();
     // Shows the window; one placed over the main form is centred on `mainWindow`.
     void show(Stacking stacking, FormWindow* mainWindow = nullptr);
     void hide();
@@ -108,6 +114,7 @@ private:
     bool altAlone_ = false;  // Alt is down and no other key came since
     bool mnemonicsShown_ = false;
     std::string caption_;
+    std::string publishedFit_;
     std::uint64_t focusRevision_ = 0;
     int cursorShown_ = -1;  // the cursor last set on the shown window; -1: FLTK's own
     int menuHeight_ = 0;

@@ -91,21 +91,29 @@ void redrawArea(Fl_Widget& w) {
         w.redraw();
 }
 
+// The size a text steps down to, from the font's own, until it fits the room;
+// never below 8 pixels, where it would no longer be read.
+int sizeThatFits(const std::string& text, int face, int size, int spareWidth, int room) {
+    while (size > 8 && spareWidth + textWidth(text, face, size) > room) --size;
+    return size;
+}
+
 // Widens a widget whose text would not fit, as a designer's auto-sized label
 // does; where the parent's edge stops it, the text steps down a size instead
 // of being cut.
-void fitText(Fl_Widget& w, const std::string& text, int designWidth, int spareWidth, int rightLimit,
-             const Font& font) {
+TextFit fitText(Fl_Widget& w, const std::string& text, int designWidth, int spareWidth, int rightLimit,
+                const Font& font) {
     const NativeFont f = nativeFont(font);
-    int size = f.size;
     const int room = std::max(designWidth, rightLimit - w.x());
-    while (size > 8 && spareWidth + textWidth(text, f.face, size) > room) --size;
-    const int width = std::max(designWidth, spareWidth + textWidth(text, f.face, size));
+    const int size = sizeThatFits(text, f.face, f.size, spareWidth, room);
+    const int needed = spareWidth + textWidth(text, f.face, size);
+    const int width = std::max(designWidth, needed);
     w.labelsize(size);
     if (width != w.w()) {
         redrawArea(w);  // where it was
         w.size(width, w.h());
     }
+    return {needed, room, size, f.size};
 }
 
 bool textLayoutOn = false;
@@ -184,14 +192,31 @@ public:
         if (frame().caption != m_.caption) {
             frame().caption = m_.caption;
             frame().redraw();
+            fit_.reset();
         }
         layoutText();
     }
+    std::optional<TextFit> textFit() const override { return m_.caption.empty() ? std::nullopt : fit_; }
 
 private:
-    void applyText() override { applyLabelFont(frame(), m_.font); }
+    // The caption steps down a size where the frame's top line is too short
+    // for it, as Windows' narrows its face.
+    void applyText() override {
+        if (fit_ && fitWidth_ == frame().w() && sameFont(m_.font, fitFont_)) return;
+        applyLabelFont(frame(), m_.font);
+        const NativeFont f = nativeFont(m_.font);
+        const int room = frame().w() - px(18);
+        const int size = sizeThatFits(m_.caption, f.face, f.size, 0, room);
+        frame().labelsize(size);
+        fit_ = TextFit{textWidth(m_.caption, f.face, size), room, size, f.size};
+        fitWidth_ = frame().w();
+        fitFont_ = m_.font;
+    }
     GroupFrame& frame() { return static_cast<GroupFrame&>(*widget_); }
     GroupBox& m_;
+    std::optional<TextFit> fit_;
+    int fitWidth_ = 0;
+    Font fitFont_;
 };
 
 // ---- Label: left-aligned text on the form's colour, never cut.
@@ -221,8 +246,11 @@ private:
         laidOut_ = true;
         laidFont_ = m_.font;
         applyLabelFont(*widget_, m_.font);
-        fitText(*widget_, shown_, place_.width, 2, place_.rightLimit, m_.font);
+        fit_ = fitText(*widget_, shown_, place_.width, 2, place_.rightLimit, m_.font);
         redrawArea(*widget_);
+    }
+    std::optional<TextFit> textFit() const override {
+        return laidOut_ && !m_.caption.empty() ? std::optional<TextFit>(fit_) : std::nullopt;
     }
 
     Label& m_;
@@ -230,6 +258,7 @@ private:
     std::string shown_{"\n"};
     bool laidOut_ = false;
     Font laidFont_;
+    TextFit fit_;
 };
 
 // ---- Edit: a one-line input; what the user types goes back into the control.
@@ -272,6 +301,8 @@ private:
         if (m_.showEnd && m_.readOnly && laidOut_) {
             fl_font(input().textfont(), input().textsize());
             const double room = input().w() - Fl::box_dw(input().box()) - 6;  // Fl_Input's own margins
+            fit_ = TextFit{static_cast<int>(std::ceil(fl_width(text.c_str()))), static_cast<int>(room),
+                           input().textsize(), input().textsize()};
             if (fl_width(text.c_str()) > room) {
                 const std::string ellipsis = "\u2026";
                 std::size_t from = 0;
@@ -284,10 +315,15 @@ private:
         }
         input().value(text.data(), static_cast<int>(text.size()));
     }
+    // What a folder field shows, which the program sets: fitted, or its start cut.
+    std::optional<TextFit> textFit() const override {
+        return m_.showEnd && m_.readOnly && laidOut_ ? std::optional<TextFit>(fit_) : std::nullopt;
+    }
     Fl_Input& input() { return static_cast<Fl_Input&>(*widget_); }
     Edit& m_;
     std::string shown_;
     bool laidOut_ = false;
+    TextFit fit_;
 };
 
 // ---- Button: a push button with its caption.
@@ -321,14 +357,32 @@ public:
         if (m_.caption != shown_) {
             shown_ = m_.caption;
             widget_->copy_label(labelText(shown_).c_str());
+            fit_.reset();
         }
         layoutText();
     }
+    std::optional<TextFit> textFit() const override { return fit_; }
 
 private:
-    void applyText() override { applyLabelFont(*widget_, m_.font); }
+    // A caption wider than the button steps down a size at a time, as a
+    // label's does, rather than spill over the button's edges; the room is
+    // the button's less its frame, as on Windows.
+    void applyText() override {
+        if (fit_ && fitWidth_ == widget_->w() && sameFont(m_.font, fitFont_)) return;
+        applyLabelFont(*widget_, m_.font);
+        const NativeFont f = nativeFont(m_.font);
+        const int room = widget_->w() - px(8);
+        const int size = sizeThatFits(shown_, f.face, f.size, 0, room);
+        widget_->labelsize(size);
+        fit_ = TextFit{textWidth(shown_, f.face, size), room, size, f.size};
+        fitWidth_ = widget_->w();
+        fitFont_ = m_.font;
+    }
     Button& m_;
     std::string shown_{"\n"};
+    std::optional<TextFit> fit_;
+    int fitWidth_ = 0;
+    Font fitFont_;
 };
 
 // ---- ProgressBar: how far long work got, without text of its own.
@@ -457,9 +511,10 @@ private:
         laidFont_ = m_.font;
         applyLabelFont(*widget_, m_.font);
         // The box takes the label's size plus a gap on either side (Fl_Light_Button's layout).
-        fitText(*widget_, shown_, place_.width, nativeFont(m_.font).size + 8, place_.rightLimit, m_.font);
+        fit_ = fitText(*widget_, shown_, place_.width, nativeFont(m_.font).size + 8, place_.rightLimit, m_.font);
         redrawArea(*widget_);
     }
+    std::optional<TextFit> textFit() const override { return laidOut_ ? std::optional<TextFit>(fit_) : std::nullopt; }
 
     Fl_Check_Button& button() { return static_cast<Fl_Check_Button&>(*widget_); }
     CheckBox& m_;
@@ -467,6 +522,7 @@ private:
     std::string shown_{"\n"};
     bool laidOut_ = false;
     Font laidFont_;
+    TextFit fit_;
 };
 
 // ---- ListBox and CheckListBox: rows drawn from the model. A list compares the
@@ -652,13 +708,17 @@ private:
         const int roomAcross = editor().w() - Fl::box_dw(frame) - kMarginsAcross;
         const int roomDown = editor().h() - Fl::box_dh(frame) - kMarginsDown;
         int size = f.size;
-        for (const int least = std::max(1, f.size * 2 / 3); size > least; --size) {
-            int widest = 0;
+        int widest = 0;
+        for (const int least = std::max(1, f.size * 2 / 3);; --size) {
+            widest = 0;
             for (const std::string& line : shown_) widest = std::max(widest, textWidth(line, f.face, size));
-            if (widest < roomAcross && static_cast<int>(shown_.size()) * fl_height() <= roomDown) break;
+            if (size <= least || (widest < roomAcross && static_cast<int>(shown_.size()) * fl_height() <= roomDown))
+                break;
         }
+        fit_ = TextFit{widest, roomAcross - 1, size, f.size, static_cast<int>(shown_.size()) * fl_height(), roomDown};
         return size;
     }
+    std::optional<TextFit> textFit() const override { return fitted_ ? std::optional<TextFit>(fit_) : std::nullopt; }
     void showTop() {
         editor().insert_position(0);
         editor().scroll(1, 0);
@@ -671,6 +731,7 @@ private:
     std::vector<std::string> shown_;
     bool fitted_ = false;
     Font fittedFont_;
+    TextFit fit_;
 };
 
 }  // namespace

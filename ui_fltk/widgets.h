@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "forms/controls.h"
@@ -38,6 +39,18 @@ struct Placement {
     int rightLimit = 0;  // the parent's right edge: text that grows stops there
 };
 
+// How a control's text fits it as drawn, in screen pixels: the width the text
+// needs and the width it has (the most it may grow to), and its font's size
+// against the design's. Text that is laid out in lines also has a height.
+struct TextFit {
+    int needed = 0;
+    int room = 0;
+    int size = 0;
+    int designSize = 0;
+    int neededHeight = 0;  // 0: one line, which always has its height
+    int roomHeight = 0;
+};
+
 class ControlWidget {
 public:
     virtual ~ControlWidget() = default;
@@ -46,6 +59,9 @@ public:
     virtual void sync() = 0;
     // Applies fonts and fits text to them, once startTextLayout() has run.
     virtual void layoutText() = 0;
+    // How the text it draws fits, once laid out; nothing for a control that
+    // draws no text (a picture button names itself without drawing it).
+    virtual std::optional<TextFit> textFit() const { return std::nullopt; }
 };
 
 // Fonts open only when a window is first about to be painted: opening them

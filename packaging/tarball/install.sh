@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs Toravell from this folder for you alone: the program into
-# ~/.local/bin, its menu entry, icons, man page and metainfo into
+# ~/.local/bin and its translations beside it, in ~/.local/share/locale, where
+# the program looks for them; its menu entry, icons, man page and metainfo into
 # ~/.local/share (or $XDG_DATA_HOME), with this README and the licences. No
 # root: it works on a read-only system such as SteamOS. Every file it puts in
 # place and every folder it makes is listed in
@@ -16,6 +17,7 @@ esac
 case $HOME in *'
 '*) die "your home folder's name holds a line break" ;; esac
 bin=$HOME/.local/bin
+locale=$HOME/.local/share/locale
 case ${XDG_DATA_HOME:-} in
   /*) data=$XDG_DATA_HOME ;;
   *) data=$HOME/.local/share ;;
@@ -78,6 +80,8 @@ put "$here/bin/toravell" "$bin/toravell" 755
       put "$entry" "$data/$file" 644
       rm -f "$entry"
       ;;
+    # Found from the program's own folder, whatever data folder is set.
+    locale/*) put "$here/share/$file" "$locale/${file#locale/}" 644 ;;
     *) put "$here/share/$file" "$data/$file" 644 ;;
   esac
 done

@@ -2,8 +2,9 @@
 # Removes what install.sh installed for you, as its list
 # ~/.local/share/toravell/installed-files names it: those files, then the
 # folders install.sh made, each only when it is empty. Nothing else is
-# touched; a list that names anything outside ~/.local/bin and the data folder
-# is refused whole. --quiet: no report (install.sh replacing a version).
+# touched; a list that names anything outside ~/.local/bin, the translations'
+# ~/.local/share/locale and the data folder is refused whole. --quiet: no
+# report (install.sh replacing a version).
 set -eu
 die() { printf 'uninstall.sh: %s\n' "$*" >&2; exit 1; }
 quiet=false
@@ -14,6 +15,7 @@ case ${HOME:-} in
   *) die "HOME does not name your home folder" ;;
 esac
 bin=$HOME/.local/bin
+locale=$HOME/.local/share/locale
 case ${XDG_DATA_HOME:-} in
   /*) data=$XDG_DATA_HOME ;;
   *) data=$HOME/.local/share ;;
@@ -22,12 +24,12 @@ state=$data/toravell
 manifest=$state/installed-files
 [ -f "$manifest" ] || die "Toravell is not installed for you: there is no $manifest"
 
-# Every line checked before anything goes: a file in one of install.sh's two
+# Every line checked before anything goes: a file in one of install.sh's
 # places, without a way out of them, or a folder it made.
 while IFS= read -r line; do
   path=${line#? }
   case $line in
-    "f $bin/"* | "f $data/"*) ;;
+    "f $bin/"* | "f $locale/"* | "f $data/"*) ;;
     "d /"*) ;;  # removed only when empty
     *) die "$manifest names something install.sh does not make: $line" ;;
   esac

@@ -152,6 +152,34 @@ TEST_F(CommandLineRuns, ReportsEachMapThatWasNotInstalledAndKeepsTheCache) {
     EXPECT_TRUE(exists("Cache.ini") && exists("k1.uxx") && exists("k4.uxx"));
 }
 
+// A key or a name of the index that is no plain file name: each problem in
+// its own whole sentence, the key's apart from the name's.
+TEST_F(CommandLineRuns, SaysWhyAKeyOrANameOfTheIndexCannotBeAFileName) {
+    const struct {
+        std::string line;  // of Cache.ini
+        std::string map;
+        std::string reason;
+    } cases[] = {
+        {"..=DM-Dots", "DM-Dots", "Its key in Cache.ini is \".\" or \"..\", which name folders."},
+        {"k/1=DM-Slash", "DM-Slash", "Its key in Cache.ini holds a folder separator or a drive colon."},
+        {"k\x01=DM-Control", "DM-Control", "Its key in Cache.ini holds a control character."},
+        {"k?=DM-Question", "DM-Question",
+         "Its key in Cache.ini holds a character that Windows does not allow in file names."},
+        {"CON=DM-Console", "DM-Console", "Its key in Cache.ini is the name of a device on Windows, not of a file."},
+        {"k1=DM-a\\b", "DM-a\\b", "Its name in Cache.ini holds a folder separator or a drive colon."},
+        {"k1=DM-\x7F", "DM-\x7F", "Its name in Cache.ini holds a control character."},
+        {"k1=DM-<b>", "DM-<b>", "Its name in Cache.ini holds a character that Windows does not allow in file names."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        write("Cache.ini", "[Cache]\r\n" + c.line + "\r\n");
+        const Outcome r = run({"--install-all"});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, lines({"Not installed " + c.map + ": " + c.reason}));
+        EXPECT_EQ(r.out, lines({"Installed 0 of 1 map."}));
+    }
+}
+
 TEST_F(CommandLineRuns, StopsOnSettingsThatNameNoFolder) {
     write("quillane.zq", "Click Change and select the Custom Maps folder\r\n");
     const Outcome r = run({"--install-all", "--empty"});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/application.h"
+#include "forms/error.h"
 #include "forms/form.h"
 #include "platform/translation.h"
 #include "scripted_desktop.h"
@@ -115,6 +116,33 @@ TEST_F(DesignTexts, AreTheEnglishWithoutALookupOrWithoutACatalogue) {
     // The program's own lookup, with no language chosen in this test.
     setDesignTextLookup(tr);
     EXPECT_EQ(textsShown(), english);
+}
+
+// The component layer's own texts, such as its errors, through the same
+// lookup, with their one placeholder filled wherever the language put it.
+TEST_F(DesignTexts, FillTheOnePlaceholderOfTheComponentLayersOwnTexts) {
+    const struct {
+        const char* shown;  // what the lookup gives for "Cannot open file %1"
+        std::string text;
+    } cases[] = {
+        {"Cannot open file %1", "Cannot open file quillane.zq"},
+        {"Datei %1 kann nicht geöffnet werden", "Datei quillane.zq kann nicht geöffnet werden"},
+        {"%1 %1", "quillane.zq quillane.zq"},
+        {"%10 and %1", "%10 and quillane.zq"},  // %10 is another placeholder, not %1 and a 0
+        {"100% %2", "100% %2"},
+    };
+    static const char* shown = nullptr;
+    setDesignTextLookup([](const char*) { return std::string(shown); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        shown = c.shown;
+        EXPECT_EQ(fileOpenError("quillane.zq").what(), c.text);
+    }
+    // An argument's own "%1" stays as it is.
+    shown = "Cannot open file %1";
+    EXPECT_STREQ(fileOpenError("%1.ini").what(), "Cannot open file %1.ini");
+    setDesignTextLookup(nullptr);
+    EXPECT_STREQ(listIndexError(-1).what(), "List index out of bounds (-1)");
 }
 
 }  // namespace

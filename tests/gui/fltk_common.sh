@@ -138,10 +138,14 @@ make_many_maps() {
 # large_cache_key N: the key of map N of make_large_cache_folder.
 large_cache_key() { printf '%032X' $((3 * $1)); }
 
+# The program's language: English, whatever the machine running the tests
+# speaks, unless a test names another ("LC_ALL=de_DE.UTF-8").
+APP_LANGUAGE=(LC_ALL=C.UTF-8 LANGUAGE=)
+
 # start_app: the real program, in the Cache folder, for two minutes at most.
 start_app() {
-  (cd "$CACHE" && HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_DATA_HOME="$WORK/home/.local/share" \
-     exec timeout 120 "$TORAVELL") >"$WORK/app.out" 2>"$WORK/app.err" &
+  (cd "$CACHE" && exec env "${APP_LANGUAGE[@]}" HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" \
+     XDG_DATA_HOME="$WORK/home/.local/share" timeout 120 "$TORAVELL") >"$WORK/app.out" 2>"$WORK/app.err" &
   APP_PID=$!
 }
 
@@ -158,8 +162,18 @@ wait_app_exit() {
 }
 
 # visible_window NAME: the id of the shown window titled exactly NAME, or nothing.
+# xdotool matches the Latin-1 title only: a title outside ASCII is looked for
+# in the UTF-8 one.
 visible_window() {
-  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true
+  if LC_ALL=C grep -q '^[ -~]*$' <<<"$1"; then
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true
+    return
+  fi
+  local id
+  for id in $(xdotool search --onlyvisible --name . 2>/dev/null || true); do
+    [ "$(LC_ALL=C.UTF-8 xprop -id "$id" _NET_WM_NAME 2>/dev/null)" = "_NET_WM_NAME(UTF8_STRING) = \"$1\"" ] &&
+      { echo "$id"; return; }
+  done
 }
 
 # wait_window NAME: waits until a window titled NAME shows; prints its id.
@@ -191,11 +205,16 @@ box_text() {
   xprop -id "$1" WM_ICON_NAME | sed -e 's/^[^"]*"//' -e 's/"$//'
 }
 
+# utf8_box_text ID: the same whole in any alphabet, from the UTF-8 icon name.
+utf8_box_text() {
+  LC_ALL=C.UTF-8 xprop -id "$1" _NET_WM_ICON_NAME | sed -e 's/^[^"]*"//' -e 's/"$//'
+}
+
 # expect_box TEXT: waits for a "Toravell" box and checks its text; prints its id.
 expect_box() {
   local id text
   id=$(wait_window Toravell)
-  text=$(box_text "$id")
+  if LC_ALL=C grep -q '^[ -~]*$' <<<"$1"; then text=$(box_text "$id"); else text=$(utf8_box_text "$id"); fi
   [ "$text" = "$1" ] || fail "box says \"$text\", expected \"$1\""
   echo "$id"
 }

@@ -20,6 +20,10 @@ LOG_PIXELS=${LOG_PIXELS:-96}  # the screen's dots per inch
 export WINEPREFIX="$BUILD/$PREFIX_NAME"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# The user's interface language Wine reports: English, whatever the machine
+# running the tests speaks, unless a test names another before sourcing this.
+export LC_ALL=${APP_LC_ALL:-C.UTF-8}
+unset LANGUAGE LANG LC_MESSAGES
 
 # Control ids: the front end numbers each form's controls 100 + their place in
 # the form's design table.

@@ -26,10 +26,12 @@ trap cleanup EXIT
 "${sudo[@]}" dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || fail "dpkg -i: $(cat "$work/dpkg.log")"
 dpkg-query -L toravell | sort >"$work/files"
 
-# The program, from the PATH's /usr/bin.
+. tests/packaging/languages.sh
+# The program, from the PATH's /usr/bin, in German from /usr/share/locale.
 [ "$(command -v toravell)" = /usr/bin/toravell ] || fail "toravell is not /usr/bin/toravell"
 version=$(/usr/bin/toravell --version)
 [ "$version" = "Toravell $VERSION" ] || fail "--version printed '$version'"
+expect_german "the installed program" /usr/bin/toravell
 cp -r examples/cache "$work/Cache"
 /usr/bin/toravell --cache "$work/Cache" --list >"$work/list" || fail "--list exited with $?"
 printf '%s\n' DM-Ravenfall CTF-Saltmarsh VCTF-Cinderbridge WAR-Ironvale >"$work/first"

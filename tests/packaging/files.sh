@@ -84,4 +84,17 @@ for exe in toravell.exe toravell.com; do
   grep -qa 'longPathAware' "$work/zip-files/$exe" && grep -qa 'asInvoker' "$work/zip-files/$exe" ||
     fail "$exe lacks the manifest"
 done
+# Every language of po/LINGUAS: its catalogue in the Linux packages (the
+# tarball holds the .deb's files, above), and built into the Windows program,
+# where its header names it.
+languages=$(sed 's/#.*//' po/LINGUAS | tr -s ' \t' '\n\n' | sed '/^$/d')
+[ -n "$languages" ] || fail "po/LINGUAS names no language"
+rpm -qlp "dist/$rpmfile" >"$work/rpm-list"
+for language in $languages; do
+  mo=share/locale/$language/LC_MESSAGES/toravell.mo
+  grep -qx "$mo" "$work/from-deb" || fail "the .deb lacks /usr/$mo"
+  grep -qx "/usr/$mo" "$work/rpm-list" || fail "the RPM lacks /usr/$mo"
+  grep -qa "Language: $language" "$work/zip-files/toravell.exe" || fail "toravell.exe lacks the $language catalogue"
+done
+
 echo "PASS files: dist/ holds the release of $VERSION: ${released[*]}"

@@ -62,6 +62,8 @@ while read -r f; do
 done <"$work/files"
 version=$("$scratch/usr/bin/toravell" --version) || fail "the installed program does not start"
 [ "$version" = "Toravell $VERSION" ] || fail "the installed program printed '$version'"
+. tests/packaging/languages.sh
+expect_german "the installed program" "$scratch/usr/bin/toravell"
 
 rpm "${db[@]}" -e toravell 2>"$work/rpm.err" || fail "rpm -e: $(cat "$work/rpm.err")"
 left=$(cd "$scratch" && find . -path ./var/lib/rpm -prune -o ! -type d -print)

@@ -24,6 +24,9 @@ for f in install.sh uninstall.sh README LICENSE bin/toravell share/applications/
   [ -e "$folder/$f" ] || fail "the tarball has no $f"
 done
 chmod -R a-w "$folder"
+# Started where it was unpacked, the program finds its catalogues there.
+. tests/packaging/languages.sh
+expect_german "the unpacked program" "$folder/bin/toravell"
 
 # Everything under a home, with each file's bytes and mode: the state to come back to.
 snapshot() {  # HOME
@@ -68,6 +71,7 @@ for layout in plain xdg; do
   [ "$1" = "$home/.local/bin/toravell" ] || fail "$layout: the entry starts [$1], not the installed program"
   version=$(env -i "${env_vars[@]}" "$@" --version) || fail "$layout: the entry's command failed"
   [ "$version" = "Toravell $VERSION" ] || fail "$layout: the entry's command printed '$version'"
+  expect_german "$layout: the installed program" "$home/.local/bin/toravell" "${env_vars[@]}"
   tryexec=$(sed -n 's/^TryExec=//p' "$entry" | sed 's/\\\\/\\/g')
   [ "$tryexec" = "$home/.local/bin/toravell" ] || fail "$layout: TryExec is [$tryexec]"
   # The man page, from where man looks beside ~/.local/bin.

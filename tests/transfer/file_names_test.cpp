@@ -33,7 +33,7 @@ TEST(FileNames, RefuseWindowsDeviceNamesWithAnyExtension) {
     for (const char* name : {"CON", "con", "PRN", "AUX", "NUL", "nul.txt", "COM1", "com9", "LPT1", "LPT0", "CON .x",
                              "CONIN$", "conout$", "COM\xC2\xB9", "LPT\xC2\xB3"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(fileNameProblem(name), "is the name of a device on Windows, not of a file");
+        EXPECT_EQ(fileNameProblem(name), NameProblem::DeviceName);
     }
     for (const char* name : {"CONSOLE", "NULL", "COM", "COM10", "LPT", "DM-CON", "CON-DM", "AUXILIARY"}) {
         SCOPED_TRACE(name);
