@@ -1,6 +1,6 @@
 // The order in which an install with emptying reaches the disk. The test program
-// is linked with -Wl,--wrap=fsync,--wrap=syncfs,--wrap=rename,--wrap=unlink:
-// every fsync, syncfs, rename and unlink of ours is noted here before it runs.
+// is linked with -Wl,--wrap=fsync,--wrap=syncfs,--wrap=rename,--wrap=unlink,--wrap=link:
+// every fsync, syncfs, rename, unlink and link of ours is noted here before it runs.
 #include <limits.h>
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "program.h"
+#include "trash_folder.h"
 
 namespace {
 std::vector<std::string>* journal = nullptr;
@@ -38,6 +39,13 @@ extern "C" int __wrap_syncfs(int fd) {
 extern "C" int __wrap_rename(const char* from, const char* to) {
     if (journal != nullptr) journal->push_back("rename " + std::string(from) + " " + std::string(to));
     return __real_rename(from, to);
+}
+
+extern "C" int __real_link(const char* from, const char* to);
+
+extern "C" int __wrap_link(const char* from, const char* to) {
+    if (journal != nullptr) journal->push_back("link " + std::string(from) + " " + std::string(to));
+    return __real_link(from, to);
 }
 
 extern "C" int __wrap_unlink(const char* path) {
@@ -110,7 +118,8 @@ TEST_F(Durability, PutsEveryCopyOnTheDiskBeforeItTakesItsName) {
     // A replacing map and a new one alike: a crash must never leave an empty
     // DM-A.ut3 where a good one was, nor an empty DM-B.ut3 that looks installed.
     // One flush of the file system for both, then the renames, then the folder.
-    // The older DM-A goes to the trash (a rename out of the folder) first.
+    // The older DM-A gets a second name in the trash first, and keeps its own
+    // until the new one is renamed over it.
     std::vector<std::string> renames;
     for (const std::string& entry : seen)
         if (entry.rfind("rename " + maps + "/toravell-", 0) == 0) renames.push_back(entry);
@@ -127,9 +136,10 @@ TEST_F(Durability, PutsEveryCopyOnTheDiskBeforeItTakesItsName) {
         << ::testing::PrintToString(seen);
     EXPECT_EQ(read("CustomMaps/DM-A.ut3"), "map a");
     const auto trashed = std::find_if(seen.begin(), seen.end(), [&](const std::string& e) {
-        return e.rfind("rename " + maps + "/DM-A.ut3 ", 0) == 0;
+        return e.rfind("link " + maps + "/DM-A.ut3 ", 0) == 0;
     });
     EXPECT_LT(trashed - seen.begin(), at(renames[0])) << ::testing::PrintToString(seen);
+    EXPECT_EQ(testkit::trashedFiles(), (std::map<std::string, std::string>{{"DM-A.ut3", "a good older map"}}));
 }
 
 }  // namespace
