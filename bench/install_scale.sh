@@ -21,6 +21,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 work="${TMPDIR:-/tmp}/toravell-bench/install-scale"
 rm -rf "$work" && mkdir -p "$work"
 trap 'rm -rf "$work"' EXIT
+# Replaced maps go to a trash of the run's own, emptied before each timed run:
+# never the user's, and never one whose names grow with every run.
+export XDG_DATA_HOME="$work/data"
 
 if [ -n "$wine" ]; then
   export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -63,7 +66,7 @@ settle() { sync; sleep 2.1; }
 fresh_cache() { rm -rf "$work/run" && mkdir -p "$work/run" && cp -a "$work/template/." "$work/run/" && mkdir "$work/run/CustomMaps"; }
 no_maps() { rm -rf "$work/run/CustomMaps" && mkdir "$work/run/CustomMaps" && sync; }
 installed() { no_maps && (cd "$work/run/UTGame/Cache" && "${program[@]}" --install-all >/dev/null 2>&1) && sync; }
-changed() { no_maps && cp "$work/changed/"* "$work/run/CustomMaps/" && sync; }
+changed() { rm -rf "$XDG_DATA_HOME" && no_maps && cp "$work/changed/"* "$work/run/CustomMaps/" && sync; }
 
 # Milliseconds of one run of a command in the Cache folder, its output into a file.
 timed() {
