@@ -88,7 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Entry e{std::string(names.mapName), std::string(names.key), false};
         if (isPlainFileName(e.key)) {
             fuzz::writeFile(cache / (e.key + ".uxx"), "cache:" + e.key);
-            e.hasFile = fs::exists(cache / (e.key + ".uxx"));
+            // A name the file system refuses (longer than it allows) is no file.
+            std::error_code refused;
+            e.hasFile = fs::exists(cache / (e.key + ".uxx"), refused);
         }
         listed.push_back(std::move(e));
     }
