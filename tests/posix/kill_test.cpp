@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -27,26 +27,23 @@ class KilledRuns : public testkit::WorkingFolder {
 protected:
     // In memory where the system offers it: hundreds of large writes would
     // otherwise wait on the disk, and renames are atomic there all the same.
-    KilledRuns() : WorkingFolder("UTGame/Cache", std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "") {}
+    KilledRuns() : WorkingFolder("UTGame/Cache", std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "") {
+        useOwnTrash();
+    }
     explicit KilledRuns(const std::filesystem::path& under) : WorkingFolder("UTGame/Cache", under) {}
-
-    // Maps replaced on another mount went to its own trash: only those of this
-    // test leave it again, and the trash itself once nothing else is in it.
     ~KilledRuns() override {
-        namespace fs = std::filesystem;
-        const fs::path trash = base.parent_path() / (".Trash-" + std::to_string(::getuid()));
-        std::error_code ignored;
-        for (const auto& info : fs::directory_iterator(trash / "info", ignored)) {
-            std::ifstream in(info.path());
-            const std::string text(std::istreambuf_iterator<char>(in), {});
-            // A run killed right after reserving a name leaves an empty info file.
-            const bool ours = text.find("\nPath=" + base.filename().string() + "/") != std::string::npos ||
-                              (text.empty() && info.path().filename().string().rfind("DM-Big.ut3", 0) == 0);
-            if (!ours) continue;
-            fs::remove(trash / "files" / info.path().stem(), ignored);
-            fs::remove(info.path(), ignored);
-        }
-        for (const fs::path& made : {trash / "info", trash / "files", trash}) fs::remove(made, ignored);
+        if (!ownTrash_) return;
+        if (dataHomeWas_) ::setenv("XDG_DATA_HOME", dataHomeWas_->c_str(), 1);
+        else ::unsetenv("XDG_DATA_HOME");
+    }
+
+    // A trash in the test's own folder, on the same file system as the maps
+    // (never the mount's shared one), which goes with that folder.
+    void useOwnTrash() {
+        ownTrash_ = true;
+        const char* was = std::getenv("XDG_DATA_HOME");
+        dataHomeWas_ = was != nullptr ? std::optional<std::string>(was) : std::nullopt;
+        ::setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);
     }
 
     // Runs `work` in a child process and kills it after `after`, unless it ended
@@ -87,6 +84,10 @@ protected:
     }
 
     std::mt19937 random{20261216};
+
+private:
+    bool ownTrash_ = false;
+    std::optional<std::string> dataHomeWas_;
 };
 
 TEST_F(KilledRuns, ASaveLeavesTheOldSettingOrTheNew) {
