@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "platform/translation.h"
+#include "translation/translation.h"
 
 namespace toravell {
 

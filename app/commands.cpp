@@ -11,8 +11,8 @@
 #include "catalogue/cache_index.h"
 #include "config/settings_file.h"
 #include "forms/application.h"
-#include "platform/console.h"
-#include "platform/translation.h"
+#include "platform/console/console.h"
+#include "translation/translation.h"
 #include "transfer/install.h"
 
 namespace toravell {

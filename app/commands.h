@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/command_line.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace toravell {
 

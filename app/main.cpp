@@ -1,7 +1,7 @@
 #include "app/toravell.h"
 #include "forms/design_texts.h"
-#include "platform/console.h"
-#include "platform/translation.h"
+#include "platform/console/console.h"
+#include "translation/translation.h"
 
 int main(int argc, char** argv) {
     // The player's language for every text, the windows' designs included.

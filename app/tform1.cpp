@@ -11,9 +11,9 @@
 #include "config/settings_file.h"
 #include "config/tform2.h"
 #include "forms/error.h"
-#include "platform/files.h"
-#include "platform/folders.h"
-#include "platform/translation.h"
+#include "platform/files/files.h"
+#include "platform/files/folders.h"
+#include "translation/translation.h"
 
 namespace toravell {
 

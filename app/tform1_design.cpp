@@ -3,7 +3,7 @@
 // keep to their corners. The tab order follows the layout: the list, the tick
 // box, then the buttons from left to right.
 #include "app/tform1.h"
-#include "platform/translation.h"
+#include "translation/translation.h"
 
 namespace toravell {
 

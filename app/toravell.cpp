@@ -6,10 +6,10 @@
 #include "catalogue/cache_folder.h"
 #include "config/remembered_cache_folder.h"
 #include "config/tform2.h"
-#include "platform/automation.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/translation.h"
+#include "platform/automation/automation.h"
+#include "platform/console/console.h"
+#include "platform/files/files.h"
+#include "translation/translation.h"
 
 namespace toravell {
 

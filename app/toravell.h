@@ -8,7 +8,7 @@
 
 #include "forms/application.h"
 #include "forms/desktop.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace toravell {
 

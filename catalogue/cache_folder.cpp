@@ -4,9 +4,9 @@
 
 #include "catalogue/cache_index.h"
 #include "config/remembered_cache_folder.h"
-#include "platform/files.h"
-#include "platform/places.h"
-#include "platform/wildcard.h"
+#include "platform/files/files.h"
+#include "platform/places/places.h"
+#include "platform/files/wildcard.h"
 
 namespace toravell {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/lines.h"
+#include "platform/files/lines.h"
 
 namespace toravell {
 

@@ -5,7 +5,7 @@
 #include "app/tform1.h"
 #include "catalogue/cache_index.h"
 #include "forms/error.h"
-#include "platform/translation.h"
+#include "translation/translation.h"
 
 namespace toravell {
 

@@ -32,7 +32,7 @@ std::span<const BuiltInCatalogue> builtInCatalogues() { return kCatalogues; }
 endif()
 
 set(text "// Generated from the catalogues by embed_catalogues.cmake; do not edit.
-#include \"platform/mo_catalogue.h\"
+#include \"translation/mo_catalogue.h\"
 
 namespace toravell {
 

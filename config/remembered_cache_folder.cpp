@@ -1,7 +1,7 @@
 #include "config/remembered_cache_folder.h"
 
-#include "platform/folders.h"
-#include "platform/translation.h"
+#include "platform/files/folders.h"
+#include "translation/translation.h"
 
 namespace toravell {
 

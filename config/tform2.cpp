@@ -4,8 +4,8 @@
 #include "config/settings_file.h"
 #include "forms/design_texts.h"
 #include "forms/error.h"
-#include "platform/files.h"
-#include "platform/translation.h"
+#include "platform/files/files.h"
+#include "translation/translation.h"
 
 #include <cctype>
 #include <initializer_list>

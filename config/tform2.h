@@ -4,7 +4,7 @@
 
 #include "forms/application.h"
 #include "forms/form.h"
-#include "platform/automation.h"
+#include "platform/automation/automation.h"
 
 namespace toravell {
 

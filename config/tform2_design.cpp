@@ -2,7 +2,7 @@
 // RichEdit1 and so lies on top of its lower right corner. The tab order
 // follows the layout, top to bottom.
 #include "config/tform2.h"
-#include "platform/translation.h"
+#include "translation/translation.h"
 
 namespace toravell {
 

@@ -4,9 +4,9 @@
 
 #include "config/tform2.h"
 #include "forms/error.h"
-#include "platform/files.h"
-#include "platform/places.h"
-#include "platform/translation.h"
+#include "platform/files/files.h"
+#include "platform/places/places.h"
+#include "translation/translation.h"
 
 namespace toravell {
 

@@ -9,7 +9,7 @@
 #include "app/tform1.h"
 #include "app/toravell.h"
 #include "config/tform2.h"
-#include "platform/automation.h"
+#include "platform/automation/automation.h"
 #include "scripted_desktop.h"
 #include "working_folder.h"
 

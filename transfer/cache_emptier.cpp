@@ -13,9 +13,9 @@
 #include "catalogue/cache_index.h"
 #include "config/settings_file.h"
 #include "forms/error.h"
-#include "platform/trash.h"
-#include "platform/translation.h"
-#include "platform/wildcard.h"
+#include "platform/trash/trash.h"
+#include "translation/translation.h"
+#include "platform/files/wildcard.h"
 #include "transfer/file_names.h"
 
 namespace toravell {

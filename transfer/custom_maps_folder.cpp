@@ -1,8 +1,8 @@
 #include "transfer/custom_maps_folder.h"
 
 #include "forms/error.h"
-#include "platform/folders.h"
-#include "platform/translation.h"
+#include "platform/files/folders.h"
+#include "translation/translation.h"
 
 namespace toravell {
 

@@ -1,6 +1,6 @@
 // Emptying the Cache folder of its cache files and its index.
 #include "app/tform1.h"
-#include "platform/translation.h"
+#include "translation/translation.h"
 #include "transfer/cache_emptier.h"
 
 namespace toravell {

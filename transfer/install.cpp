@@ -12,9 +12,9 @@
 #include "catalogue/cache_folder.h"
 #include "config/settings_file.h"
 #include "forms/error.h"
-#include "platform/translation.h"
-#include "platform/trash.h"
-#include "platform/wildcard.h"
+#include "translation/translation.h"
+#include "platform/trash/trash.h"
+#include "platform/files/wildcard.h"
 #include "transfer/custom_maps_folder.h"
 #include "transfer/file_names.h"
 

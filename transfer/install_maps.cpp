@@ -2,9 +2,9 @@
 #include "app/tform1.h"
 #include "config/settings_file.h"
 #include "forms/error.h"
-#include "platform/files.h"
-#include "platform/sound.h"
-#include "platform/translation.h"
+#include "platform/files/files.h"
+#include "platform/sound/sound.h"
+#include "translation/translation.h"
 #include "transfer/install.h"
 
 namespace toravell {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/system_library_win32.h"
-#include "platform/unicode_win32.h"
+#include "platform/win32/system_library_win32.h"
+#include "platform/win32/unicode_win32.h"
 #include "ui_win32/desktop.h"
 
 namespace toravell {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/system_library_win32.h"
-#include "platform/unicode_win32.h"
+#include "platform/win32/system_library_win32.h"
+#include "platform/win32/unicode_win32.h"
 #include "ui_win32/pictures.h"
 
 namespace toravell {

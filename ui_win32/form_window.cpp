@@ -9,7 +9,7 @@
 
 #include "forms/application.h"
 #include "forms/mnemonics.h"
-#include "platform/unicode_win32.h"
+#include "platform/win32/unicode_win32.h"
 #include "ui_win32/desktop.h"
 #include "ui_win32/drawing.h"
 #include "ui_win32/lists.h"

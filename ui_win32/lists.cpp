@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/unicode_win32.h"
+#include "platform/win32/unicode_win32.h"
 #include "ui_win32/drawing.h"
 
 namespace toravell {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/system_library_win32.h"
+#include "platform/win32/system_library_win32.h"
 
 namespace toravell {
 

@@ -7,8 +7,8 @@
 #include <map>
 #include <tuple>
 
-#include "platform/system_library_win32.h"
-#include "platform/unicode_win32.h"
+#include "platform/win32/system_library_win32.h"
+#include "platform/win32/unicode_win32.h"
 #include "ui_win32/lists.h"
 
 namespace toravell {

@@ -1,6 +1,6 @@
 // The command line, parsed.
 #include "app/command_line.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/toravell.h"
-#include "platform/console.h"
-#include "platform/files.h"
+#include "platform/console/console.h"
+#include "platform/files/files.h"
 #include "program.h"
 #include "trash_folder.h"
 

@@ -6,8 +6,8 @@
 
 #include "catalogue/cache_folder.h"
 #include "forms/error.h"
-#include "platform/console.h"
-#include "platform/files.h"
+#include "platform/console/console.h"
+#include "platform/files/files.h"
 #include "program.h"
 #include "user_settings_home.h"
 

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "program.h"
 #include "user_settings_home.h"
 

@@ -5,7 +5,7 @@
 #include "forms/application.h"
 #include "forms/error.h"
 #include "forms/form.h"
-#include "platform/translation.h"
+#include "translation/translation.h"
 #include "scripted_desktop.h"
 
 namespace toravell {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "catalogue/cache_index.h"
-#include "platform/lines.h"
+#include "platform/files/lines.h"
 #include "reference_lines.h"
 
 using namespace toravell;

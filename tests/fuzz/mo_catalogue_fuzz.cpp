@@ -7,7 +7,7 @@
 #include <limits>
 #include <string_view>
 
-#include "platform/mo_catalogue.h"
+#include "translation/mo_catalogue.h"
 
 using namespace toravell;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/temporary_names.h"
-#include "platform/wildcard.h"
+#include "platform/files/temporary_names.h"
+#include "platform/files/wildcard.h"
 #include "transfer/file_names.h"
 
 using namespace toravell;

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string_view>
 
-#include "platform/plural_forms.h"
+#include "translation/plural_forms.h"
 
 using namespace toravell;
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/lines.h"
+#include "platform/files/lines.h"
 
 namespace toravell::fuzz {
 

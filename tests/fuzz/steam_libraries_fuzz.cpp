@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/steam_libraries.h"
+#include "platform/places/steam_libraries.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view vdf(reinterpret_cast<const char*>(data), size);

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "app/toravell.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "program.h"
 #include "trash_folder.h"
 #include "working_folder.h"

@@ -13,8 +13,8 @@
 
 #include "app/toravell.h"
 #include "catalogue/cache_folder.h"
-#include "platform/places.h"
-#include "platform/steam_libraries.h"
+#include "platform/places/places.h"
+#include "platform/places/steam_libraries.h"
 #include "program.h"
 
 namespace toravell {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <regex>
 
-#include "platform/trash.h"
+#include "platform/trash/trash.h"
 #include "working_folder.h"
 
 namespace toravell {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/automation.h"
+#include "platform/automation/automation.h"
 
 namespace toravell::testkit {
 

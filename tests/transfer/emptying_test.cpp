@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "app/toravell.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/trash.h"
+#include "platform/console/console.h"
+#include "platform/files/files.h"
+#include "platform/trash/trash.h"
 #include "program.h"
 #include "transfer/install.h"
 #include "trash_folder.h"

@@ -3,8 +3,8 @@
 
 #include "config/settings_file.h"
 #include "file_opens.h"
-#include "platform/temporary_names.h"
-#include "platform/trash.h"
+#include "platform/files/temporary_names.h"
+#include "platform/trash/trash.h"
 #include "transfer/install.h"
 #include "program.h"
 #include "trash_folder.h"

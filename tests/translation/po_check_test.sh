@@ -13,10 +13,10 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 cd "$work"
-mkdir -p scripts po app catalogue config forms platform schedule transfer ui_fltk ui_win32
+mkdir -p scripts po app catalogue config forms platform schedule transfer translation ui_fltk ui_win32
 cp "$source_dir/scripts/update-po" scripts/
 cat >app/texts.cpp <<'CPP'
-#include "platform/translation.h"
+#include "translation/translation.h"
 const char* const kTitle = N_("Configuration");
 void f(unsigned n) {
     tr("Install the ticked maps");

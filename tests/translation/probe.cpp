@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/translation.h"
+#include "translation/translation.h"
 
 using namespace toravell;
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/temporary_names.h"
+#include "platform/files/temporary_names.h"
 #include "program.h"
 #include "transfer/install.h"
 #include "trash_folder.h"

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/recycle_bin_win32.h"
-#include "platform/trash.h"
+#include "platform/trash/recycle_bin_win32.h"
+#include "platform/trash/trash.h"
 #include "program.h"
 #include "transfer/cache_emptier.h"
 #include "trash_folder.h"

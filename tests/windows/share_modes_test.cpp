@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "config/settings_file.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "program.h"
 #include "raises.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/automation.h"
+#include "platform/automation/automation.h"
 #include "program.h"
 #include "raises.h"
 

@@ -11,7 +11,7 @@
 
 #include "app/toravell.h"
 #include "catalogue/cache_folder.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "windows/moved_documents.h"
 #include "working_folder.h"
 
