@@ -1,6 +1,7 @@
 #include "app/toravell.h"
 #include "forms/design_texts.h"
 #include "platform/console/console.h"
+#include "platform/language/language.h"
 #include "translation/translation.h"
 
 int main(int argc, char** argv) {

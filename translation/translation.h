@@ -6,8 +6,9 @@
 // way, and counts take the language's plural forms.
 //
 // Linux: glibc's gettext with the catalogues installed beside the program.
-// Windows: the catalogues built into the program. Portable header, standard
-// library only; lookups are safe from any thread.
+// Windows: the catalogues built into the program. Which catalogue is the
+// player's is the system's to say: platform/language/ starts the lookups.
+// Portable header, standard library only; lookups are safe from any thread.
 #pragma once
 
 #include <array>
@@ -18,12 +19,6 @@
 #include <string_view>
 
 namespace toravell {
-
-// Chooses the player's language and finds its catalogue: on Linux by LC_ALL,
-// LC_MESSAGES, LANG and LANGUAGE as gettext reads them, on Windows by the
-// user's interface language. Called once at the start of the program, before
-// other threads; until then every lookup gives the English text.
-void startTranslations();
 
 // The text in the player's language. A text marked with NC_ in a table is
 // looked up in its context.

@@ -1,64 +1,27 @@
-// Lookups through glibc's gettext, in the catalogues installed beside the program.
+// Lookups through glibc's gettext; platform/language/ binds the domain to the
+// catalogues installed beside the program.
 #include <libintl.h>
 
-#include <clocale>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
-
-#include "platform/places/places.h"
+#include "translation/gettext_domain.h"
 #include "translation/translation.h"
 
 namespace toravell {
 
-namespace {
-
-constexpr const char* kDomain = "toravell";
-
-// Where the catalogues are, from the program's own place: <prefix>/bin/toravell
-// finds <prefix>/share/locale (installed in /usr or ~/.local, or the release
-// tarball's own tree); the build folder keeps them in its share/locale.
-std::string catalogueFolder() {
-    const std::string program = programFile();
-    if (program.empty()) return {};
-    const std::filesystem::path folder = std::filesystem::path(program).parent_path();
-    for (const std::filesystem::path& candidate :
-         {folder.parent_path() / "share" / "locale", folder / "share" / "locale"}) {
-        std::error_code error;
-        if (std::filesystem::is_directory(candidate, error)) return candidate.string();
-    }
-    return {};
-}
-
-}  // namespace
-
-void startTranslations() {
-    // The messages' category alone: numbers, letter case and sorting stay the
-    // C locale's, so nothing the program reads, writes or compares changes
-    // with the language. gettext ignores LANGUAGE while this category is "C",
-    // so LANG=C gives English whatever LANGUAGE says, and there is nothing to bind.
-    const char* locale = std::setlocale(LC_MESSAGES, "");
-    if (locale == nullptr || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0) return;
-    if (const std::string folder = catalogueFolder(); !folder.empty()) bindtextdomain(kDomain, folder.c_str());
-    // The program's texts are UTF-8 whatever the locale's character set is.
-    bind_textdomain_codeset(kDomain, "UTF-8");
-}
-
 std::string tr(const char* text) {
     // "" would give the catalogue's header.
     if (*text == '\0') return {};
-    const char* found = dgettext(kDomain, text);
+    const char* found = dgettext(kTextDomain, text);
     return found != text ? found : translation_detail::withoutContext(text);
 }
 
 std::string trc(const char* context, const char* text) {
     const std::string key = std::string(context) + '\004' + text;
-    const char* found = dgettext(kDomain, key.c_str());
+    const char* found = dgettext(kTextDomain, key.c_str());
     return found != key.c_str() ? found : text;
 }
 
 std::string trn(const char* singular, const char* plural, std::uint64_t n) {
-    return dngettext(kDomain, singular, plural, static_cast<unsigned long>(n));
+    return dngettext(kTextDomain, singular, plural, static_cast<unsigned long>(n));
 }
 
 }  // namespace toravell

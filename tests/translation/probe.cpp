@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/language/language.h"
 #include "translation/translation.h"
 
 using namespace toravell;
