@@ -11,6 +11,7 @@
 
 #include "platform/files/file_entries_win32.h"
 #include "platform/files/files.h"
+#include "platform/files/reparse_tag.h"
 #include "platform/files/temporary_names.h"
 #include "platform/win32/unicode_win32.h"
 

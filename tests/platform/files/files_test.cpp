@@ -1,6 +1,7 @@
 // The file work on a real temporary folder, with whichever implementation the
 // build links.
 #include "platform/files/files.h"
+#include "platform/files/reparse_tag.h"
 
 #include <gtest/gtest.h>
 
