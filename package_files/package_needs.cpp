@@ -11,9 +11,9 @@ std::vector<NeededPackage> followNeeds(const std::string& mapName, const std::ve
                                        const PackageLookup& lookup) {
     std::vector<NeededPackage> reached;
     const auto seen = [&](const std::string& name) {
-        return sameNameIgnoringCase(name, mapName) ||
+        return samePackageName(name, mapName) ||
                std::any_of(reached.begin(), reached.end(),
-                           [&](const NeededPackage& p) { return sameNameIgnoringCase(p.name, name); });
+                           [&](const NeededPackage& p) { return samePackageName(p.name, name); });
     };
     const auto reach = [&](const std::vector<std::string>& needs) {
         for (const std::string& name : needs) {

@@ -90,7 +90,10 @@ private:
     // Bytes stored as they are, read a window at a time, never past storedEnd_.
     bool fetchStored(std::uint64_t offset, std::size_t count, std::uint8_t* into) {
         if (offset < windowStart_ || offset + count > windowStart_ + window_.size()) {
-            const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(count, kWindow), storedEnd_ - offset));
+            // No read ahead in the summary: past it may lie compressed bytes
+            // that the tables do not need.
+            const std::size_t ahead = readingSummary_ ? count : std::max(count, kWindow);
+            const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(ahead, storedEnd_ - offset));
             window_.resize(length);
             windowStart_ = offset;
             if (!source_.readAt(offset, window_)) {
@@ -309,17 +312,21 @@ private:
         cursor_ += s.guid.size();
 
         std::int32_t count = 0;
-        if (!i32(count)) return false;
-        if (!countFits(count, 12, "generations")) return false;
+        std::vector<std::uint8_t> table;
+        if (!i32(count) || !readTable(count, 12, "generations", table)) return false;
         s.generations.resize(static_cast<std::size_t>(count));
-        for (PackageGeneration& g : s.generations)
-            if (!i32(g.exportCount) || !i32(g.nameCount) || !i32(g.netObjectCount)) return false;
-        if (!i32(s.engineVersion) || !i32(s.cookerVersion) || !u32(s.compressionFlags) || !i32(count)) return false;
-        if (!countFits(count, 16, "chunks")) return false;
+        for (std::size_t i = 0; i < s.generations.size(); ++i) {
+            const std::uint8_t* g = &table[i * 12];
+            s.generations[i] = {signed32(le32(g)), signed32(le32(g + 4)), signed32(le32(g + 8))};
+        }
+        if (!i32(s.engineVersion) || !i32(s.cookerVersion) || !u32(s.compressionFlags) || !i32(count) ||
+            !readTable(count, 16, "chunks", table))
+            return false;
         s.chunks.resize(static_cast<std::size_t>(count));
-        for (PackageChunk& c : s.chunks)
-            if (!i32(c.uncompressedOffset) || !i32(c.uncompressedSize) || !i32(c.compressedOffset) || !i32(c.compressedSize))
-                return false;
+        for (std::size_t i = 0; i < s.chunks.size(); ++i) {
+            const std::uint8_t* c = &table[i * 16];
+            s.chunks[i] = {signed32(le32(c)), signed32(le32(c + 4)), signed32(le32(c + 8)), signed32(le32(c + 12))};
+        }
         readingSummary_ = false;
 
         limit_ = static_cast<std::uint64_t>(s.headerSize);
@@ -344,13 +351,18 @@ private:
         return true;
     }
 
-    // Whether `count` entries of at least `least` bytes each fit in the header
-    // after the cursor, and in the memory allowance.
-    bool countFits(std::int32_t count, std::size_t least, const std::string& what) {
+    // A table of the summary, `count` entries of `size` bytes, read in one go
+    // once it is known to fit in the header and the memory allowance.
+    bool readTable(std::int32_t count, std::size_t size, const std::string& what, std::vector<std::uint8_t>& table) {
         if (count < 0) return fail("the package states a negative number of " + what + " (" + number(count) + ")");
-        if (cursor_ > limit_ || static_cast<std::uint64_t>(count) > (limit_ - cursor_) / least)
+        if (cursor_ > limit_ || static_cast<std::uint64_t>(count) > (limit_ - cursor_) / size)
             return fail("the package states more " + what + " (" + number(count) + ") than its header can hold");
-        return take(static_cast<std::size_t>(count) * least);
+        const std::size_t bytes = static_cast<std::size_t>(count) * size;
+        if (!take(2 * bytes)) return false;  // the bytes, and the entries made of them
+        table.resize(bytes);
+        if (!fetch(cursor_, bytes, table.data())) return false;
+        cursor_ += bytes;
+        return true;
     }
 
     // A table's count and offset, checked against the header before reading.
@@ -408,9 +420,9 @@ private:
     static std::vector<std::string> needsOf(const std::vector<PackageImport>& imports) {
         std::vector<std::string> needs;
         for (const PackageImport& i : imports) {
-            if (i.outer != 0 || !sameNameIgnoringCase(i.className, "Package") || i.objectName.empty()) continue;
+            if (i.outer != 0 || !samePackageName(i.className, "Package") || i.objectName.empty()) continue;
             const bool known = std::any_of(needs.begin(), needs.end(),
-                                           [&](const std::string& n) { return sameNameIgnoringCase(n, i.objectName); });
+                                           [&](const std::string& n) { return samePackageName(n, i.objectName); });
             if (!known) needs.push_back(i.objectName);
         }
         return needs;
@@ -445,7 +457,7 @@ PackageContents readPackageFile(const std::string& path) {
     return readPackage(*source);
 }
 
-bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
+bool samePackageName(std::string_view a, std::string_view b) {
     const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
 }

@@ -95,7 +95,8 @@ PackageContents readPackage(ByteSource& source);
 // The file at `path` (UTF-8); a file that cannot be opened says so in the reason.
 PackageContents readPackageFile(const std::string& path);
 
-// Whether two names are the same to the engine, which ignores ASCII case.
-bool sameNameIgnoringCase(std::string_view a, std::string_view b);
+// Whether two package names are the same to the engine, which ignores ASCII
+// case (as Windows does in the file names).
+bool samePackageName(std::string_view a, std::string_view b);
 
 }  // namespace toravell
