@@ -7,6 +7,7 @@
 #include "package_files/lzo1x.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace toravell {
 namespace {
@@ -97,24 +98,21 @@ private:
 
     // A length field of the opcode; zero means it goes on in the bytes that
     // follow: 255 for each zero byte, then the first non-zero byte's value.
-    // A length that could not fit in what is left of the block stops the
-    // count, so it cannot overflow however many zero bytes follow.
+    // Not checked against the room left here: the end marker may carry any
+    // length. It stops growing long before it could overflow; any copy of
+    // such a length fails on the room.
     bool extendedLength(std::size_t field, std::size_t base, std::size_t& length) {
         if (field != 0) {
             length = field;
             return true;
         }
+        constexpr std::size_t kBeyondAnyBlock = SIZE_MAX / 4;
         length = base;
-        const std::size_t room = out_.size() - op_;
         for (;;) {
             if (ip_ >= in_.size()) return error(kInputEnds);
             const std::uint8_t byte = in_[ip_++];
-            if (byte != 0) {
-                length += byte;
-                return true;
-            }
-            length += 255;
-            if (length > room) return error(kOutputFull);
+            if (length < kBeyondAnyBlock) length += byte != 0 ? byte : 255;
+            if (byte != 0) return true;
         }
     }
 

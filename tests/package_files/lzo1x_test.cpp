@@ -75,6 +75,7 @@ TEST(PackageLzo1x, DecodesEachInstructionKind) {
         {"a literal run after a match", Bytes{0x12, 'x', 0x40, 0x00, 0x01, 'a', 'b', 'c', 'd'} + kEnd, "xxxxabcd"},
         {"a 16 kB match with a long length", Bytes{0x12, 'x', 0x20, 0x02, 0x00, 0x00} + kEnd, std::string(1 + 33 + 2, 'x')},
         {"three bytes 2049 back after a long run", longLiterals(run) + Bytes{0x00, 0x00} + kEnd, run + run.substr(3, 3)},
+        {"an end marker with a long length, which counts for nothing", Bytes{0x12, 'a', 0x10, 0x00, 0x05, 0x00, 0x00}, "a"},
         {"a match 40000 back", farHigh, far + far.substr(0, 5)},
         {"a match 20000 back", farLow, far + far.substr(20000, 5)},
     };
@@ -95,7 +96,6 @@ TEST(PackageLzo1x, RefusesMalformedStreams) {
     const std::string cut = "!the LZO stream ends before its end marker";
     const std::string full = "!the LZO stream decodes to more bytes than its block holds";
     const std::string back = "!an LZO match reaches back before the start of its block";
-    Bytes zeros(200, 0);
     const Case cases[] = {
         {"no bytes", {}, 10, cut},
         {"no end marker", {0x12, 'a'}, 10, cut},
@@ -107,7 +107,6 @@ TEST(PackageLzo1x, RefusesMalformedStreams) {
         {"two bytes back after nothing", Bytes{0x12, 'a', 0x04, 0x00} + kEnd, 10, back},
         {"literals past the output", Bytes{0x15, 'a', 'b', 'c', 'd'} + kEnd, 3, full},
         {"a match past the output", Bytes{0x12, 'x', 0xE0, 0x00} + kEnd, 5, full},
-        {"a length of zero bytes longer than the output", Bytes{0x00} + zeros, 1000, full},
         {"bytes after the end marker", kEnd + Bytes{0x00}, 10, "!bytes follow the LZO stream's end marker"},
     };
     for (const Case& c : cases) {
