@@ -27,9 +27,14 @@ std::vector<NeededPackage> followNeeds(const std::string& mapName, const std::ve
     // `reached` grows as it is walked: the queue of the breadth-first walk.
     for (std::size_t i = 0; i < reached.size(); ++i) {
         std::optional<FoundPackage> found = lookup(reached[i].name);
-        if (!found || !found->bytes) continue;
+        if (!found) continue;
         NeededPackage& package = reached[i];
         package.where = std::move(found->where);
+        if (!found->bytes) {
+            package.state = NeededPackage::State::Unreadable;
+            package.reason = "the file cannot be opened";
+            continue;
+        }
         const PackageContents contents = readPackage(*found->bytes);
         if (!contents.ok) {
             package.state = NeededPackage::State::Unreadable;

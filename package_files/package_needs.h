@@ -15,8 +15,9 @@
 
 namespace toravell {
 
-// A package the lookup found: its bytes, and where they are (a path, say),
-// handed back untouched in the walk's result.
+// A package the lookup found: its bytes (none: found, but it cannot be
+// opened), and where they are (a path, say), handed back untouched in the
+// walk's result.
 struct FoundPackage {
     std::unique_ptr<ByteSource> bytes;
     std::string where;

@@ -54,7 +54,8 @@ struct File {
     std::string name;
     Strings needs;
     std::uint32_t flags = 0;
-    std::string bytes;  // instead of a package
+    std::string bytes;    // instead of a package
+    bool folder = false;  // a folder of that name instead
 };
 
 TEST_F(PackageNeeds, FollowsEveryPackageOnceAndEndsCycles) {
@@ -93,6 +94,10 @@ TEST_F(PackageNeeds, FollowsEveryPackageOnceAndEndsCycles) {
          {{"A.upk", {"Bad"}}, {"Bad.upk", {}, 0, std::string(100, 'x')}},
          {"A"},
          {"A read from A.upk", "Bad unreadable in Bad.upk: " + notAPackage}},
+        {"a folder that has a package's name",
+         {{"A.upk", {"Dir"}}, {"Dir.upk", {}, 0, "", true}},
+         {"A"},
+         {"A read from A.upk", "Dir unreadable in Dir.upk: the file cannot be opened"}},
         {"nothing needed", {{"A.upk", {}}}, {}, {}},
     };
     for (const Case& c : cases) {
@@ -100,7 +105,10 @@ TEST_F(PackageNeeds, FollowsEveryPackageOnceAndEndsCycles) {
         clear();
         lookups.clear();
         for (const File& f : c.files) {
-            write(f.name, f.bytes.empty() ? testkit::writePackage(testkit::packageNeeding(f.needs, f.flags)).bytes : f.bytes);
+            if (f.folder)
+                makeFolder(f.name);
+            else
+                write(f.name, f.bytes.empty() ? testkit::writePackage(testkit::packageNeeding(f.needs, f.flags)).bytes : f.bytes);
         }
         const std::vector<NeededPackage> walk =
             followNeeds("DM-Map", c.mapNeeds, [&](const std::string& name) { return find(name); });
