@@ -16,13 +16,13 @@ ensure_packages() {
 
 # The Linux program and its unit tests; gettext compiles and checks the
 # catalogues, locales' sources make the test locales.
-LINUX_PACKAGES=(cmake make g++ pkg-config libgtest-dev googletest libbenchmark-dev
+LINUX_PACKAGES=(cmake make g++ pkg-config libgtest-dev googletest libbenchmark-dev zlib1g-dev liblzo2-dev
   libfltk1.3-dev libxcursor-dev libxinerama-dev libcanberra-dev fonts-dejavu-core fonts-dejavu-extra gettext locales)
 # The Windows program, cross-built, and Wine to run it and its tests.
-WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine wine64 fonts-wine
+WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools googletest libz-mingw-w64-dev wine wine64 fonts-wine
   gettext locales)
 # The fuzzers: clang with libFuzzer and the sanitizers.
-FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+FUZZ_PACKAGES=(clang libclang-rt-14-dev liblzo2-dev)
 # Real windows without a screen, clicks and screenshots.
 GUI_TEST_PACKAGES=(xvfb xauth xdotool openbox imagemagick x11-utils)
 # The release: the Debian package and its checks (hardening-check is in
