@@ -59,13 +59,14 @@ private:
 
 // One pass over the file from its first byte, in pieces of `size` bytes; hands
 // the pieces to `consume` when given, until it wants no more; at most `limit`
-// bytes when given. The digest and length of what was read; false on an error.
-bool readPass(int fd, char* buffer, std::size_t size, const PieceHandler* consume, std::optional<std::uint64_t> limit,
+// bytes. The digest and length of what was read; false on an error.
+constexpr std::uint64_t kWholeFile = std::numeric_limits<std::uint64_t>::max();
+bool readPass(int fd, char* buffer, std::size_t size, const PieceHandler* consume, std::uint64_t limit,
               ReadDigest* digest, std::uint64_t& length, bool& handedOver) {
     length = 0;
     for (;;) {
         std::size_t want = size;
-        if (limit) want = static_cast<std::size_t>(std::min<std::uint64_t>(want, *limit - length));
+        want = static_cast<std::size_t>(std::min<std::uint64_t>(want, limit - length));
         if (want == 0) return true;
         const ssize_t n = ::pread(fd, buffer, want, static_cast<off_t>(length));
         if (n < 0 && errno == EINTR) continue;
@@ -80,10 +81,6 @@ bool readPass(int fd, char* buffer, std::size_t size, const PieceHandler* consum
         }
     }
 }
-
-}  // namespace
-
-namespace {
 
 // How long ago the file last changed, in nanoseconds (negative for a time ahead
 // of our clock, as a network file system's may be).
@@ -101,73 +98,92 @@ bool justChanged(const struct stat& st) { return ageOf(st.st_mtim) < 100000000; 
 // its times: then only a second read shows that the first was of one state.
 bool changedWithinAClockTick(const struct stat& st) { return ageOf(st.st_ctim) < 2000000000; }
 
+// What one read of the file found.
+enum class Read {
+    OneState,     // the bytes of one state of the file were handed over
+    CannotOpen,   // there is no regular file to read, or no permission
+    Failed,       // the system failed a read
+    Changed,      // the file changed while it was read
+    JustEmptied,  // empty, and emptied a moment ago: its writer may be about to fill it
+};
+
+// Reads the file once from its first byte, handing the pieces to `consume`
+// (`handedOver` says whether any piece was), and tells whether what was read is
+// of one state: the same file, size, modification and change time before and
+// after (any write stamps the change time anew, and nothing sets it back); where
+// the file changed too recently for its clock to tell two writes apart, a
+// second read must give the same bytes too.
+Read readOnce(const std::string& name, const PieceHandler& consume, bool mayWaitForEmpty, bool& handedOver) {
+    struct stat before {};
+    Fd fd(openRegularFile(name, before));
+    if (!fd.valid()) return Read::CannotOpen;
+    // Pieces of at most 64 KiB: each new page of a larger buffer costs a page
+    // fault, which is what a short run spends most of its time on.
+    const auto size = static_cast<std::size_t>(std::clamp<off_t>(before.st_size + 1, 4096, 64 << 10));
+    const std::unique_ptr<char[]> buffer(new char[size]);
+    ReadDigest first, second;
+    std::uint64_t firstLength = 0, secondLength = 0;
+    // The consumer may stop early: then that much is read again, no more.
+    bool stoppedEarly = false;
+    const PieceHandler counting = [&](std::string_view piece) {
+        stoppedEarly = !consume(piece);
+        return !stoppedEarly;
+    };
+    // Only a file that changed just now may need its bytes compared with a
+    // second read: for any other, the digest would be work for nothing.
+    const bool verify = changedWithinAClockTick(before);
+    if (!readPass(fd.get(), buffer.get(), size, &counting, kWholeFile, verify ? &first : nullptr, firstLength,
+                  handedOver))
+        return Read::Failed;
+    struct stat middle {};
+    if (::fstat(fd.get(), &middle) != 0 || !sameState(before, middle)) return Read::Changed;
+    if (firstLength == 0 && mayWaitForEmpty && justChanged(before)) return Read::JustEmptied;
+    // Unchanged through the read, and changed long enough ago: one state.
+    if (!verify) return Read::OneState;
+    bool ignored = false;
+    const std::uint64_t limit = stoppedEarly ? firstLength : kWholeFile;
+    if (!readPass(fd.get(), buffer.get(), size, nullptr, limit, &second, secondLength, ignored)) return Read::Failed;
+    struct stat after {};
+    if (::fstat(fd.get(), &after) == 0 && sameState(before, after) && first == second && firstLength == secondLength)
+        return Read::OneState;
+    return Read::Changed;
+}
+
 }  // namespace
 
 bool readFile(const std::string& name, ShareMode, const std::function<void()>& restart, const PieceHandler& consume) {
     // No share modes here: a writer (the game, under Wine) may rewrite the file
-    // in place while we read it. A read counts when the file held still through
-    // it: the same file, size, modification and change time before and after
-    // (any write stamps the change time anew, and nothing sets it back). Where
-    // the file changed too recently for its clock to tell two writes apart, a
-    // second read must give the same bytes too. A few tries, with short pauses
-    // for the writer to finish.
-    constexpr int kAttempts = 6;
+    // in place while we read it, so a read counts only when it was of one state.
+    // A file that changed is read again a few times, with growing pauses for
+    // the writer to finish. A writer that truncates first leaves the file empty
+    // for a moment (longer when it is not scheduled meanwhile): a file emptied a
+    // moment ago is waited for, up to a second, until it is written or has
+    // stayed empty long enough to be taken at its word.
+    constexpr int kRereads = 5;         // pauses of 4, 8, 16, 32 and 64 ms before them
+    constexpr int kEmptyWaits = 200;    // of 5 ms each
+    int rereads = 0, emptyWaits = 0;
     bool handedOver = false;
-    bool waited = false;
-    int emptyWaits = 0;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (attempt > 0 && !waited) {
-            if (handedOver) restart();
-            handedOver = false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2 << attempt));
+    for (;;) {
+        switch (readOnce(name, consume, emptyWaits < kEmptyWaits, handedOver)) {
+            case Read::OneState: return true;
+            case Read::CannotOpen: return false;
+            case Read::JustEmptied:
+                ++emptyWaits;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                continue;
+            case Read::Changed:
+                if (rereads == kRereads) break;  // it never held still
+                ++rereads;
+                if (handedOver) restart();
+                handedOver = false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2 << rereads));
+                continue;
+            case Read::Failed: break;
         }
-        waited = false;
-        struct stat before {};
-        Fd fd(openRegularFile(name, before));
-        if (!fd.valid()) return false;
-        // Pieces of at most 64 KiB: each new page of a larger buffer costs a page
-        // fault, which is what a short run spends most of its time on.
-        const auto size = static_cast<std::size_t>(std::clamp<off_t>(before.st_size + 1, 4096, 64 << 10));
-        const std::unique_ptr<char[]> buffer(new char[size]);
-        ReadDigest first, second;
-        std::uint64_t firstLength = 0, secondLength = 0;
-        // The consumer may stop early: then that much is read again, no more.
-        bool stoppedEarly = false;
-        const PieceHandler counting = [&](std::string_view piece) {
-            stoppedEarly = !consume(piece);
-            return !stoppedEarly;
-        };
-        // Only a file that changed just now may need its bytes compared with a
-        // second read: for any other, the digest would be work for nothing.
-        const bool verify = changedWithinAClockTick(before);
-        if (!readPass(fd.get(), buffer.get(), size, &counting, std::nullopt, verify ? &first : nullptr, firstLength,
-                      handedOver))
-            break;
-        struct stat middle {};
-        if (::fstat(fd.get(), &middle) != 0 || !sameState(before, middle)) continue;
-        // A writer that truncates first leaves the file empty for a moment (longer
-        // when it is not scheduled meanwhile): a file emptied within the last
-        // moments is waited for, for up to a second, until it is written or
-        // has stayed empty long enough to be taken at its word.
-        if (firstLength == 0 && emptyWaits < 200 && justChanged(before)) {
-            ++emptyWaits;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            --attempt;
-            waited = true;
-            continue;
-        }
-        // Unchanged through the read, and changed long enough ago: one state.
-        if (!verify) return true;
-        bool ignored = false;
-        const std::optional<std::uint64_t> limit = stoppedEarly ? std::optional(firstLength) : std::nullopt;
-        if (!readPass(fd.get(), buffer.get(), size, nullptr, limit, &second, secondLength, ignored)) break;
-        struct stat after {};
-        if (::fstat(fd.get(), &after) == 0 && sameState(before, after) && first == second &&
-            firstLength == secondLength)
-            return true;
+        // What was handed over is of no state the file held: the consumer forgets it.
+        if (handedOver) restart();
+        return false;
     }
-    if (handedOver) restart();
-    return false;
 }
 
 }  // namespace toravell
