@@ -21,11 +21,6 @@ namespace {
 
 bool printLine(const Output& output, Stream stream, const std::string& text) { return output(stream, text + kLineEnd); }
 
-std::string withFullStop(std::string text) {
-    if (text.empty() || text.back() != '.') text += '.';
-    return text;
-}
-
 // "No maps in your Cache", with which Cache folder this run worked in, or that
 // none was found and where the search looked: a script's log must tell which
 // folder "no maps" is about.

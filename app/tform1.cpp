@@ -4,7 +4,6 @@
 #include <mutex>
 #include <string_view>
 #include <utility>
-#include <unordered_set>
 
 #include "catalogue/cache_folder.h"
 #include "config/remembered_cache_folder.h"
@@ -14,6 +13,7 @@
 #include "platform/files/files.h"
 #include "platform/files/folders.h"
 #include "translation/translation.h"
+#include "transfer/installed_maps.h"
 
 namespace toravell {
 
@@ -24,15 +24,6 @@ constexpr const char* kMapsHeading = N_("Maps in the Cache folder");
 constexpr const char* kNoCacheFolderHeading = N_("No Cache folder: Configuration");
 constexpr const char* kNoCacheFolderHint =
     N_("The game's Cache folder was not found. Choose it with Configuration > Cache folder...");
-
-// Names of installed maps are compared as Windows compares file names, for
-// the letters that matter in map names.
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 }  // namespace
 
@@ -155,20 +146,11 @@ void TForm1::MarkInstalledMaps() {
     if (ListBox9.items().empty() || ListBox9.items().size() != CheckListBox4.count()) return;
     const std::optional<std::string> folder = customMapsFolderIfSet();
     if (!folder) return;
-    // One listing of the folder, however long the list: a look-up per map
-    // would cost a 33,333-map list its quick start.
-    std::unordered_set<std::string> installed;
-    for (const std::string& name : namesEndingWith(*folder, ".ut3")) installed.insert(lowered(name));
+    const InstalledMapNames installed(*folder);
     if (installed.empty()) return;
-    std::string name;  // one buffer for every map: no allocation per map
-    for (std::size_t k = 0; k < CheckListBox4.count(); ++k) {
-        const std::string_view text = CheckListBox4.texts()[k];
-        name.assign(text);
-        for (char& c : name)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        name += ".ut3";
-        if (installed.count(name) != 0) CheckListBox4.setMarked(k, true);
-    }
+    std::string buffer;
+    for (std::size_t k = 0; k < CheckListBox4.count(); ++k)
+        if (installed.contains(CheckListBox4.texts()[k], buffer)) CheckListBox4.setMarked(k, true);
 }
 
 void TForm1::ShowWhetherCacheFolderKnown() {
@@ -203,8 +185,7 @@ void TForm1::CacheFolder1Click() {
                                          absoluteFolder(".")});
     if (!picked) return;
     if (!isCacheFolder(*picked))
-        throw Error(fill(tr("%1 is not the game's Cache folder (a folder named Cache with a Cache.ini in it)."),
-                         shownFolderName(*picked)));
+        throw Error(withFullStop(notTheCacheFolderText(*picked)));
     if (!changeFolder(*picked)) throw Error(fill(tr("Cannot open the folder %1"), *picked));
     const Status remembered = rememberCacheFolder(absoluteFolder("."));
 

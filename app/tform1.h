@@ -45,8 +45,9 @@ public:
     // readable index.
     bool ListCachedMaps();
     // Empties the working folder of its cache files and ini files (see
-    // emptyCacheFiles), then refreshes the lists.
-    EmptyReport EmptyCacheFolder();
+    // emptyCacheFiles): the one way both buttons empty it, on the worker that
+    // runs their work; the handlers refresh the lists after it.
+    EmptyReport EmptyCacheFolder(const std::vector<InstalledCopy>& justInstalled, const WorkSteps& steps);
     // Marks each map of the list whose <map name>.ut3 is in the custom maps
     // folder, from one listing of that folder.
     void MarkInstalledMaps();

@@ -86,11 +86,8 @@ int runCommandLine(const std::vector<std::string>& arguments, Desktop& (*desktop
     // A script that names a folder means that one: a mistyped line (UTGame for
     // UTGame/Cache) must fail, not report that it found nothing to do.
     if (command.cacheFolder && !isCacheFolder(".")) {
-        output(Stream::Err, "toravell: " +
-                                fill(tr("%1 is not the game's Cache folder (a folder named Cache with a Cache.ini in "
-                                        "it), so nothing was done."),
-                                     shownFolderName(".")) +
-                                kLineEnd);
+        // TRANSLATORS: %1 is the sentence that says which folder is not the Cache folder.
+        output(Stream::Err, "toravell: " + fill(tr("%1, so nothing was done."), notTheCacheFolderText(".")) + kLineEnd);
         return 2;
     }
     if (command.mode == Mode::List) return listMapsCommand(output);

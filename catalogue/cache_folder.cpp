@@ -7,6 +7,7 @@
 #include "platform/files/files.h"
 #include "platform/places/places.h"
 #include "platform/files/wildcard.h"
+#include "translation/translation.h"
 
 namespace toravell {
 
@@ -71,6 +72,12 @@ std::optional<std::string> findGameCacheFolder() {
 std::string shownFolderName(const std::string& folder) {
     const std::string absolute = absoluteFolder(folder);
     return absolute.empty() ? folder : absolute;
+}
+
+std::string notTheCacheFolderText(const std::string& folder) {
+    // TRANSLATORS: a sentence without its full stop; other messages put it in theirs.
+    return fill(tr("%1 is not the game's Cache folder (a folder named Cache with a Cache.ini in it)"),
+                shownFolderName(folder));
 }
 
 }  // namespace toravell

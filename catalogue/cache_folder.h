@@ -29,4 +29,9 @@ std::optional<std::vector<std::string>> searchedDocumentsFolders();
 // one ("%1 is not the game's Cache folder ...").
 std::string shownFolderName(const std::string& folder);
 
+// The one sentence that says a folder is not the game's Cache folder, naming it
+// as shownFolderName does, without its full stop: the messages that refuse to
+// work outside a Cache folder say it with their own beginnings and ends.
+std::string notTheCacheFolderText(const std::string& folder);
+
 }  // namespace toravell

@@ -17,22 +17,11 @@
 #include "translation/translation.h"
 #include "platform/files/wildcard.h"
 #include "transfer/file_names.h"
+#include "transfer/installed_maps.h"
 
 namespace toravell {
 
 namespace {
-
-std::string lowered(std::string_view name) {
-    std::string lower(name);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
-std::string withFullStop(std::string text) {
-    if (text.empty() || text.back() != '.') text += '.';
-    return text;
-}
 
 // A cache file whose map is installed: the file as compared, and the copy that
 // must be on the disk before the cache file may go.
@@ -53,10 +42,10 @@ public:
             std::string keyBuffer, nameBuffer;
             const IndexNames names = decodedNames(l, keyBuffer, nameBuffer);
             if (l.listed && isPlainFileName(names.key) && isPlainFileName(names.mapName))
-                named_[lowered(names.key)].emplace_back(names.mapName);
+                named_[foldedName(names.key)].emplace_back(names.mapName);
             return true;
         });
-        for (const InstalledCopy& c : justInstalled) copies_[lowered(c.key)].push_back(&c);
+        for (const InstalledCopy& c : justInstalled) copies_[foldedName(c.key)].push_back(&c);
         folder_ = customMapsFolderIfSet();
     }
 
@@ -183,7 +172,7 @@ private:
 
     // The installed map that this cache file is the cache of, if any.
     std::optional<Installed> installedMap(const std::string& entry) {
-        const std::string key = lowered(std::string_view(entry).substr(0, entry.size() - 4));
+        const std::string key = foldedName(std::string_view(entry).substr(0, entry.size() - 4));
         const auto names = named_.find(key);
         if (names == named_.end()) return std::nullopt;
         const auto namedNow = [&](const std::string& mapName) {
@@ -199,9 +188,9 @@ private:
         }
         if (!folder_) return std::nullopt;
         for (const std::string& mapName : names->second) {
-            const std::string destination = *folder_ + kFolderSeparator + mapName + ".ut3";
+            const std::string destination = installedMapFile(*folder_, mapName);
             SnapshotPair seen;
-            if (sameContent(entry, destination, &seen)) return Installed{entry, seen.first, destination, false};
+            if (isInstalledCopy(entry, destination, &seen)) return Installed{entry, seen.first, destination, false};
         }
         return std::nullopt;
     }
@@ -220,9 +209,7 @@ EmptyReport emptyCacheFiles(const std::vector<InstalledCopy>& justInstalled, con
     // Started from anywhere (a download folder, the home folder), the program
     // must not take that folder's ini files for the game's.
     if (!isCacheFolder("."))
-        throw Error(fill(tr("Nothing was deleted: %1 is not the game's Cache folder (a folder named Cache with a "
-                            "Cache.ini in it)."),
-                         shownFolderName(".")));
+        throw Error(fill(tr("Nothing was deleted: %1."), notTheCacheFolderText(".")));
     return Emptier(justInstalled, work).run();
 }
 

@@ -9,10 +9,9 @@ namespace toravell {
 void makeCustomMapsFolder(const std::string& folder) {
     const Status made = createFolderPath(folder);
     if (made.ok) return;
-    std::string why = made.reason;
-    if (!why.empty() && why.back() == '.') why.pop_back();
     // TRANSLATORS: %2 is the system's reason, without its full stop.
-    throw Error(fill(tr("The custom maps folder %1 is missing and could not be created: %2"), folder, why));
+    throw Error(fill(tr("The custom maps folder %1 is missing and could not be created: %2"), folder,
+                     withoutFullStop(made.reason)));
 }
 
 }  // namespace toravell

@@ -5,16 +5,13 @@
 
 namespace toravell {
 
-EmptyReport TForm1::EmptyCacheFolder() {
-    const EmptyReport report = emptyCacheFiles();
-    ListCachedMaps();
-    MarkInstalledMaps();  // what stayed is listed again, with its marks
-    return report;
+EmptyReport TForm1::EmptyCacheFolder(const std::vector<InstalledCopy>& justInstalled, const WorkSteps& steps) {
+    return emptyCacheFiles(justInstalled, steps);
 }
 
 void TForm1::BitBtn53Click() {
     EmptyReport report;
-    runWork([&](const WorkSteps& steps) { report = emptyCacheFiles({}, steps); });
+    runWork([&](const WorkSteps& steps) { report = EmptyCacheFolder({}, steps); });
     ListCachedMaps();
     MarkInstalledMaps();  // what stayed is listed again, with its marks
     if (app().terminated()) return;

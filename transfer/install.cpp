@@ -17,6 +17,7 @@
 #include "platform/files/wildcard.h"
 #include "transfer/custom_maps_folder.h"
 #include "transfer/file_names.h"
+#include "transfer/installed_maps.h"
 
 namespace toravell {
 
@@ -40,14 +41,8 @@ namespace {
 // Whether the map's cache file is still in the working folder, under its name in
 // any letter case, as the system finds it.
 bool cacheFileExists(const std::string& key) {
-    const std::string name = key + ".uxx";
-    if (entryKind(name) != EntryKind::Missing) return true;
-    const std::vector<std::string> entries = findEntries("*.uxx");
-    return std::any_of(entries.begin(), entries.end(),
-                       [&](const std::string& e) { return sameNameIgnoringCase(e, name); });
+    return findEntryNamed(".", key + ".uxx", [](const std::string& entry) { return entryKind(entry) != EntryKind::Missing; });
 }
-
-std::string baseName(const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); }
 
 // Why a map whose key or name in the index is no plain file name is not installed.
 std::string keyProblemText(NameProblem problem) {
@@ -163,7 +158,7 @@ private:
             removeLeftoverTemporaries(folder);
             madeFolder_ = folder;
         }
-        std::string destination = folder + kFolderSeparator + map.mapName + ".ut3";
+        std::string destination = installedMapFile(folder, map.mapName);
 
         // A later map whose destination is one this install took (the same name as
         // the system compares names, or the same file under another name) would
@@ -175,7 +170,7 @@ private:
 
         const std::string source = map.key + ".uxx";
         SnapshotPair seen;
-        if (existing && sameContent(source, destination, &seen)) {
+        if (existing && isInstalledCopy(source, destination, &seen)) {
             report_.copies.push_back({map.key, map.mapName, seen.first, destination, seen.second, false});
             return outcome(map, std::move(destination), MapResult::AlreadyInstalled);
         }
@@ -263,23 +258,18 @@ InstallReport installMaps(const std::vector<CachedMap>& maps, const InstallOptio
     Installer(report, options, work).install(maps);
     if (options.emptyAfter && report.allInstalled()) {
         if (!isCacheFolder("."))
-            throw Error(fill(report.outcomes.empty()
-                                 ? tr("Nothing was deleted: %1 is not the game's Cache folder (a folder named Cache "
-                                      "with a Cache.ini in it).")
-                                 : tr("The maps were installed, but nothing was deleted: %1 is not the game's Cache "
-                                      "folder (a folder named Cache with a Cache.ini in it)."),
-                             shownFolderName(".")));
-        report.emptying = emptyCacheFiles(report.copies, work);
+            // TRANSLATORS: %1 is the sentence that says which folder is not the Cache folder.
+            throw Error(fill(report.outcomes.empty() ? tr("Nothing was deleted: %1.")
+                                                     : tr("The maps were installed, but nothing was deleted: %1."),
+                             notTheCacheFolderText(".")));
+        report.emptying = options.empty(report.copies, work);
     }
     return report;
 }
 
 std::string notInstalledText(const std::vector<MapOutcome>& failed, bool cacheKept) {
     std::string text = trn("This map was not installed:", "These maps were not installed:", failed.size());
-    for (const MapOutcome& f : failed) {
-        text += "\n" + nameAndReason(f.mapName, f.reason);
-        if (text.back() != '.') text += '.';
-    }
+    for (const MapOutcome& f : failed) text += "\n" + withFullStop(nameAndReason(f.mapName, f.reason));
     if (cacheKept) text += "\n" + tr("The Cache folder was kept, so the maps are still in it.");
     return text;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,9 +38,14 @@ struct MapOutcome {
     bool ok() const { return result != MapResult::NotInstalled; }
 };
 
+// How the Cache folder is emptied after an install: emptyCacheFiles, or the
+// window's own operation that calls it.
+using EmptyOperation = std::function<EmptyReport(const std::vector<InstalledCopy>& justInstalled, const WorkSteps&)>;
+
 struct InstallOptions {
     bool emptyAfter = false;   // empty the Cache folder when every map was installed
     bool skipMissing = false;  // a map whose cache file is gone is skipped, not a failure
+    EmptyOperation empty = emptyCacheFiles;
 };
 
 struct InstallReport {

@@ -59,7 +59,12 @@ void TForm1::BitBtn1Click() {
     InstallReport report;
     try {
         const bool emptyAfter = CheckBox2.checked;
-        runWork([&](const WorkSteps& steps) { report = installMaps(ticked, {.emptyAfter = emptyAfter}, steps); });
+        const InstallOptions options{.emptyAfter = emptyAfter,
+                                     .empty = [this](const std::vector<InstalledCopy>& justInstalled,
+                                                     const WorkSteps& steps) {
+                                         return EmptyCacheFolder(justInstalled, steps);
+                                     }};
+        runWork([&](const WorkSteps& steps) { report = installMaps(ticked, options, steps); });
     } catch (const Error&) {
         // Not the list's own error for a file without a line: what it means.
         if (SettingsFileIsEmpty())

@@ -8,6 +8,16 @@ const char* translation_detail::withoutContext(const char* key) {
     return key;
 }
 
+std::string withFullStop(std::string text) {
+    if (text.empty() || text.back() != '.') text += '.';
+    return text;
+}
+
+std::string withoutFullStop(std::string text) {
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
 std::string fillPlaceholders(std::string_view pattern, std::span<const std::string_view> arguments) {
     std::string text;
     text.reserve(pattern.size());

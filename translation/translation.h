@@ -50,6 +50,11 @@ constexpr const char* N_(const char* text) { return text; }
 // gettext's check of these placeholders ("qt-format") reads it too.
 std::string fillPlaceholders(std::string_view pattern, std::span<const std::string_view> arguments);
 
+// A sentence from elsewhere (the system's reason) at the end of one of ours:
+// with its full stop, or without it where ours goes on.
+std::string withFullStop(std::string text);
+std::string withoutFullStop(std::string text);
+
 namespace translation_detail {
 // The English of a lookup key that may start with a context and the byte 4.
 const char* withoutContext(const char* key);

@@ -3,12 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace toravell {
+
+// The last name of a path: what follows its last folder separator.
+std::string baseName(const std::string& path);
 
 // The separator the system joins folder and file names with.
 extern const char kFolderSeparator;
@@ -33,6 +37,13 @@ bool changeFolder(const std::string& folder);
 // was last modified, in a unit that orders files by it; nothing when there is no
 // such file.
 std::optional<std::int64_t> modificationTime(const std::string& folder, const std::string& name);
+
+// The one case-blind look-up of a name in a folder: offers `take` the name
+// itself, then each entry of the folder whose name differs from it only in
+// letter case, until it takes one; whether it did. As Windows finds names (where
+// the system itself does it, the name alone is offered).
+bool findEntryNamed(const std::string& folder, const std::string& name,
+                    const std::function<bool(const std::string& entry)>& take);
 
 // Whether the folder holds an entry of that name, without regard to letter
 // case, that is a file: not a folder, not a link; a file that cannot be opened

@@ -23,6 +23,11 @@
 
 namespace toravell {
 
+std::string baseName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 bool isAbsolutePath(std::string_view path) { return !path.empty() && path.front() == '/'; }
 
 std::vector<std::string> findEntries(const std::string& pattern) {
@@ -42,24 +47,17 @@ std::string absoluteFolder(const std::string& folder) {
 
 bool changeFolder(const std::string& folder) { return ::chdir(folder.c_str()) == 0; }
 
-namespace {
-
-// Offers `found` the name itself, then each entry of the folder that differs from
-// it only in letter case, until it takes one; whether it did. As on Windows, where
-// the system compares names so.
-bool takeEntryNamed(const std::string& folder, const std::string& name,
-                    const std::function<bool(const std::string&)>& found) {
-    if (found(name)) return true;
+bool findEntryNamed(const std::string& folder, const std::string& name,
+                    const std::function<bool(const std::string& entry)>& take) {
+    if (take(name)) return true;
     for (const std::string& entry : folderEntries(folder.c_str()))
-        if (entry != name && sameNameIgnoringCase(entry, name) && found(entry)) return true;
+        if (entry != name && sameNameIgnoringCase(entry, name) && take(entry)) return true;
     return false;
 }
 
-}  // namespace
-
 std::optional<std::int64_t> modificationTime(const std::string& folder, const std::string& name) {
     std::optional<std::int64_t> time;
-    takeEntryNamed(folder, name, [&](const std::string& entry) {
+    findEntryNamed(folder, name, [&](const std::string& entry) {
         struct stat st {};
         if (::stat((folder + "/" + entry).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
         time = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
@@ -69,7 +67,7 @@ std::optional<std::int64_t> modificationTime(const std::string& folder, const st
 }
 
 bool holdsFile(const std::string& folder, const std::string& name) {
-    return takeEntryNamed(folder, name, [&](const std::string& entry) {
+    return findEntryNamed(folder, name, [&](const std::string& entry) {
         // A link could make any folder look like the game's.
         struct stat st {};
         return ::lstat((folder + "/" + entry).c_str(), &st) == 0 && S_ISREG(st.st_mode);

@@ -10,8 +10,11 @@
 #include "platform/files/files.h"
 #include "platform/files/wildcard.h"
 #include "platform/win32/unicode_win32.h"
+#include "translation/translation.h"
 
 namespace toravell {
+
+std::string baseName(const std::string& path) { return path.substr(path.find_last_of("\\/") + 1); }
 
 std::vector<std::string> findEntries(const std::string& pattern) {
     std::vector<std::string> found;
@@ -57,6 +60,12 @@ bool changeFolder(const std::string& folder) {
     return SetCurrentDirectoryW(wideText(folder).c_str()) != 0 || SetCurrentDirectoryW(longPath(folder).c_str()) != 0;
 }
 
+bool findEntryNamed(const std::string&, const std::string& name,
+                    const std::function<bool(const std::string& entry)>& take) {
+    // The file system finds the name without regard to case itself.
+    return take(name);
+}
+
 std::optional<std::int64_t> modificationTime(const std::string& folder, const std::string& name) {
     std::string path = folder;
     if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
@@ -78,13 +87,6 @@ bool holdsFile(const std::string& folder, const std::string& name) {
     // Held open by another program with no sharing at all: still there.
     return GetLastError() == ERROR_SHARING_VIOLATION;
 }
-
-namespace {
-std::string withoutFullStop(std::string text) {
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text;
-}
-}  // namespace
 
 FolderProblem folderProblem(const std::string& folder) {
     using Kind = FolderProblem::Kind;

@@ -66,9 +66,13 @@ std::vector<std::string> folderEntries(const char* folder) {
 // name that does not exist, as Windows would find it; the name itself otherwise.
 std::string caseVariant(const std::string& name) {
     if (name.find('/') != std::string::npos) return name;
-    for (const std::string& entry : folderEntries("."))
-        if (sameNameIgnoringCase(entry, name)) return entry;
-    return name;
+    std::string variant = name;
+    findEntryNamed(".", name, [&](const std::string& entry) {
+        if (entry == name) return false;
+        variant = entry;
+        return true;
+    });
+    return variant;
 }
 
 bool isReadOnly(const struct stat& st) { return !S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0; }

@@ -6,6 +6,16 @@ namespace {
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 }  // namespace
 
+void foldName(std::string& name) {
+    for (char& c : name) c = lower(c);
+}
+
+std::string foldedName(std::string_view name) {
+    std::string folded(name);
+    foldName(folded);
+    return folded;
+}
+
 bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)

@@ -20,26 +20,14 @@
 #include <set>
 #include <string>
 
-#include "translation/translation.h"
+#include "platform/files/folder_entries.h"
+#include "platform/files/posix_file_helpers.h"
 #include "platform/trash/trash.h"
+#include "translation/translation.h"
 
 namespace toravell {
 
 namespace {
-
-Status errorOf(int code) { return Status::failure(std::strerror(code)); }
-
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string baseName(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The file's absolute path, its own name not resolved: a link is trashed itself.
 std::string absolutePath(const std::string& name) {
@@ -128,17 +116,6 @@ std::string deletionDate() {
     return text;
 }
 
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Moves the file into the trash folder `trash`; `recorded` is the path its
 // info file names (absolute, or relative to a top directory). With `keep` the
 // trash gets a second link to the file, which stays where it is.
@@ -173,7 +150,7 @@ Status moveInto(const std::string& trash, const std::string& path, const std::st
             "[Trash Info]\nPath=" + escapedPath(recorded) + "\nDeletionDate=" + deletionDate() + "\n";
         // Not flushed: a crash leaves at worst a file in the trash with an
         // empty info file, or an info file with no file; never a file lost.
-        const bool written = writeAll(fd, text);
+        const bool written = writeAll(fd, text.data(), text.size());
         const int writeError = errno;
         ::close(fd);
         if (written && keep && ::link(path.c_str(), target.c_str()) == 0) return Status::success();
