@@ -241,7 +241,7 @@ int installCommand(const CommandLine& command, const Output& output, bool progre
     line.clear();
 
     Results results(output);
-    std::size_t installed = 0, already = 0, skipped = 0;
+    std::size_t installed = 0, already = 0, skipped = 0, older = 0;
     for (const MapOutcome& o : report.outcomes) {
         switch (o.result) {
             case MapResult::Skipped:
@@ -263,6 +263,11 @@ int installCommand(const CommandLine& command, const Output& output, bool progre
             case MapResult::NotInstalled:
                 results.line(Stream::Err, fill(tr("Not installed %1: %2"), o.mapName, withFullStop(o.reason)));
                 break;
+            case MapResult::OlderVersion:
+                ++older;
+                // TRANSLATORS: %2 is the older version's cache file, "<key>.uxx".
+                results.line(Stream::Out, fill(tr("Passed over an older version of %1 (%2)."), o.mapName, o.reason));
+                break;
         }
     }
     for (const std::string& name : missing) {
@@ -279,7 +284,7 @@ int installCommand(const CommandLine& command, const Output& output, bool progre
         results.line(Stream::Out, emptyCountsText(*emptying));
     }
     const bool stopped = report.stopped || (emptying && emptying->stopped);
-    const std::size_t asked = chosen.size() - skipped + missing.size();
+    const std::size_t asked = chosen.size() - skipped - older + missing.size();
     // The count asked for decides the noun: "Installed 2 of 3 maps."
     std::string summary =
         already == 0
@@ -291,6 +296,9 @@ int installCommand(const CommandLine& command, const Output& output, bool progre
         summary += " " + fill(trn("Skipped %1 map whose cache file is gone.",
                                   "Skipped %1 maps whose cache files are gone.", skipped),
                               skipped);
+    if (older > 0)
+        summary += " " + fill(trn("Passed over %1 older version of a map.", "Passed over %1 older versions of maps.", older),
+                              older);
     if (command.emptyAfter)
         summary += " " + (!emptying            ? tr("The Cache folder was kept.")
                           : emptying->emptied() ? tr("The Cache folder was emptied.")

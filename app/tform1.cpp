@@ -146,11 +146,11 @@ void TForm1::MarkInstalledMaps() {
     if (ListBox9.items().empty() || ListBox9.items().size() != CheckListBox4.count()) return;
     const std::optional<std::string> folder = customMapsFolderIfSet();
     if (!folder) return;
-    const InstalledMapNames installed(*folder);
+    const InstalledFiles installed(*folder);
     if (installed.empty()) return;
     std::string buffer;
     for (std::size_t k = 0; k < CheckListBox4.count(); ++k)
-        if (installed.contains(CheckListBox4.texts()[k], buffer)) CheckListBox4.setMarked(k, true);
+        if (installed.holdsMap(CheckListBox4.texts()[k], buffer)) CheckListBox4.setMarked(k, true);
 }
 
 void TForm1::ShowWhetherCacheFolderKnown() {

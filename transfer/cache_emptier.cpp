@@ -188,7 +188,8 @@ private:
         }
         if (!folder_) return std::nullopt;
         for (const std::string& mapName : names->second) {
-            const std::string destination = installedMapFile(*folder_, mapName);
+            if (!installed_) installed_.emplace(*folder_);
+            const std::string destination = installed_->pathOf(mapFileName(mapName));
             SnapshotPair seen;
             if (isInstalledCopy(entry, destination, &seen)) return Installed{entry, seen.first, destination, false};
         }
@@ -199,6 +200,7 @@ private:
     std::unordered_map<std::string, std::vector<std::string>> named_;
     std::unordered_map<std::string, std::vector<const InstalledCopy*>> copies_;
     std::optional<std::string> folder_;
+    std::optional<InstalledFiles> installed_;  // of folder_, listed when first needed
     EmptyReport report_;
     std::size_t done_ = 0, total_ = 0;
 };

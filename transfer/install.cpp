@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "catalogue/cache_folder.h"
@@ -96,6 +97,7 @@ public:
         : report_(report), options_(options), work_(work) {}
 
     void install(const std::vector<CachedMap>& maps) {
+        const std::vector<bool> older = olderVersions(maps);
         try {
             for (std::size_t i = 0; i < maps.size(); ++i) {
                 if (work_.stopped()) {
@@ -103,7 +105,8 @@ public:
                     break;
                 }
                 work_.report(i, maps.size(), maps[i].mapName);
-                installOne(maps[i]);
+                if (older[i]) outcome(maps[i], "", MapResult::OlderVersion, maps[i].key + ".uxx");
+                else installOne(maps[i]);
                 if (testPausePerMap().count() > 0) std::this_thread::sleep_for(testPausePerMap());
                 if (pending_.size() >= kBatchMaps || batchBytes_ >= kBatchBytes ||
                     (!pending_.empty() && std::chrono::steady_clock::now() - batchStart_ >= kBatchTime))
@@ -119,6 +122,31 @@ public:
     }
 
 private:
+    // Of several lines that name one map (an update the game downloaded beside
+    // the version it had), the one whose cache file is there and newest is the
+    // map (a tie: the later line); the others are its older versions. Names are
+    // one map in any letter case, as the game finds its file.
+    static std::vector<bool> olderVersions(const std::vector<CachedMap>& maps) {
+        std::unordered_map<std::string, std::vector<std::size_t>> lines;
+        for (std::size_t i = 0; i < maps.size(); ++i) lines[foldedName(fileNameKey(maps[i].mapName))].push_back(i);
+        std::vector<bool> older(maps.size(), false);
+        for (const auto& [name, found] : lines) {
+            if (found.size() < 2) continue;
+            std::size_t newest = found.back();
+            std::optional<std::int64_t> newestTime;
+            for (std::size_t i : found) {
+                const std::optional<std::int64_t> time =
+                    fileNameProblem(maps[i].key) ? std::nullopt : modificationTime(".", maps[i].key + ".uxx");
+                if (time && (!newestTime || *time >= *newestTime)) {
+                    newest = i;
+                    newestTime = time;
+                }
+            }
+            for (std::size_t i : found) older[i] = i != newest;
+        }
+        return older;
+    }
+
     struct Pending {
         std::size_t outcome;
         std::size_t copy;
@@ -157,14 +185,15 @@ private:
             // Also when every map is installed already and nothing is copied.
             removeLeftoverTemporaries(folder);
             madeFolder_ = folder;
+            installed_.emplace(folder);
         }
-        std::string destination = installedMapFile(folder, map.mapName);
+        std::string destination = installed_->pathOf(mapFileName(map.mapName));
 
         // A later map whose destination is one this install took (the same name as
-        // the system compares names, or the same file under another name) would
-        // overwrite a map installed a moment ago.
+        // the system or the game under Wine compares names, or the same file under
+        // another name) would overwrite a map installed a moment ago.
         const std::optional<FileSnapshot> existing = snapshotOf(destination);
-        if (!takenNames_.insert(fileNameKey(destination)).second ||
+        if (!takenNames_.insert(foldedName(fileNameKey(destination))).second ||
             (existing && !takenFiles_.insert({existing->identity.volume, existing->identity.file}).second))
             return outcome(map, destination, MapResult::NotInstalled, tr("Another ticked map has the same name."));
 
@@ -244,6 +273,7 @@ private:
     std::int64_t batchBytes_ = 0;
     std::chrono::steady_clock::time_point batchStart_;
     std::string madeFolder_;
+    std::optional<InstalledFiles> installed_;  // of madeFolder_
     std::string folder_;
     bool folderRead_ = false;
     std::optional<FileSnapshot> settingsSeen_;

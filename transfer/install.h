@@ -26,6 +26,8 @@ enum class MapResult {
     AlreadyInstalled,  // its <map name>.ut3 held the same bytes already: not copied again
     Skipped,           // its cache file is gone: nothing to install, and no failure
     NotInstalled,      // see the reason
+    OlderVersion,      // another line of the index names the same map with a newer cache file, which
+                       // is the map: this one is passed over (the reason is its cache file's name)
 };
 
 struct MapOutcome {

@@ -19,6 +19,8 @@ std::string installedDetails(const InstallReport& report) {
     const auto replaced = std::count_if(report.outcomes.begin(), report.outcomes.end(),
                                         [](const MapOutcome& o) { return o.replacedToTrash; });
     if (replaced > 0) text += "\n" + fill(tr("Older files of the same name, moved to the trash: %1."), replaced);
+    if (const std::size_t older = report.count(MapResult::OlderVersion))
+        text += "\n" + fill(tr("Older versions of ticked maps in the Cache folder, passed over: %1."), older);
     if (report.emptying) {
         if (!report.emptying->emptied()) text += "\n" + stayedText(*report.emptying);
         text += "\n" + emptyCountsText(*report.emptying);

@@ -6,31 +6,39 @@
 
 namespace toravell {
 
-namespace {
-constexpr std::string_view kMapFileEnding = ".ut3";
-}  // namespace
-
-std::string installedMapFile(const std::string& folder, std::string_view mapName) {
-    std::string file = folder;
-    file += kFolderSeparator;
-    file += mapName;
-    file += kMapFileEnding;
-    return file;
+std::string mapFileName(std::string_view mapName) {
+    std::string name(mapName);
+    name += ".ut3";
+    return name;
 }
 
 bool isInstalledCopy(const std::string& cacheFile, const std::string& installed, SnapshotPair* seen) {
     return sameContent(cacheFile, installed, seen);
 }
 
-InstalledMapNames::InstalledMapNames(const std::string& folder) {
-    for (const std::string& name : namesEndingWith(folder, kMapFileEnding)) folded_.insert(foldedName(name));
+InstalledFiles::InstalledFiles(std::string folder) : folder_(std::move(folder)) {
+    for (std::string& name : namesEndingWith(folder_, "")) {
+        std::string folded = foldedName(name);
+        byFoldedName_.emplace(std::move(folded), std::move(name));  // the first of two case twins stands
+    }
 }
 
-bool InstalledMapNames::contains(std::string_view mapName, std::string& buffer) const {
-    buffer.assign(mapName);
-    buffer += kMapFileEnding;
-    foldName(buffer);
-    return folded_.count(buffer) != 0;
+std::string InstalledFiles::pathOf(std::string_view fileName) const {
+    std::string path = folder_;
+    path += kFolderSeparator;
+    const auto found = byFoldedName_.find(foldedName(fileName));
+    if (found != byFoldedName_.end()) path += found->second;
+    else path += fileName;
+    return path;
 }
+
+bool InstalledFiles::holdsMap(std::string_view mapName, std::string& buffer) const {
+    buffer.assign(mapName);
+    buffer += ".ut3";
+    foldName(buffer);
+    return byFoldedName_.count(buffer) != 0;
+}
+
+void InstalledFiles::add(std::string_view fileName) { byFoldedName_.emplace(foldedName(fileName), fileName); }
 
 }  // namespace toravell

@@ -1,37 +1,47 @@
 // The one rule of "installed", for the list's marks, the installer and the
 // emptier: a map is installed when the custom maps folder holds its file,
-// "<map name>.ut3", and that file is another file than the map's cache file
+// "<map name>.ut3" in any letter case (as the game under Windows, Wine or
+// Proton finds it), and that file is another file than the map's cache file
 // (not one file under two names) holding the same bytes. A long list is marked
-// by name alone, without regard to letter case, from one listing of the folder.
+// by name alone, from one listing of the folder.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "platform/files/identity.h"
 
 namespace toravell {
 
-// The file a map is installed as in the folder.
-std::string installedMapFile(const std::string& folder, std::string_view mapName);
+// The name of the file a map is installed as.
+std::string mapFileName(std::string_view mapName);
 
 // Whether `installed` is an installed copy of `cacheFile`: another file with the
 // same bytes, compared now. `seen` receives both as compared (neither changed
 // meanwhile).
 bool isInstalledCopy(const std::string& cacheFile, const std::string& installed, SnapshotPair* seen = nullptr);
 
-// The maps a folder holds, by name without regard to letter case, from one
-// listing: a look-up per map would cost a long list its quick start.
-class InstalledMapNames {
+// The files of the custom maps folder by name without regard to letter case,
+// from one listing: where a map's file is, whatever the case of its name, with
+// no listing per map (a long list, an install of thousands of maps).
+class InstalledFiles {
 public:
-    explicit InstalledMapNames(const std::string& folder);
-    bool empty() const { return folded_.empty(); }
-    // `buffer` serves every call: no allocation per map.
-    bool contains(std::string_view mapName, std::string& buffer) const;
+    explicit InstalledFiles(std::string folder);
+    bool empty() const { return byFoldedName_.empty(); }
+    // The path of the folder's file of that name in any letter case: an existing
+    // file of another case is the map's file, never a second one beside it. The
+    // name as given when there is none.
+    std::string pathOf(std::string_view fileName) const;
+    // Whether a map's file is there; `buffer` serves every call, so that marking a
+    // long list allocates nothing per map.
+    bool holdsMap(std::string_view mapName, std::string& buffer) const;
+    // A file put in place under this name since the listing.
+    void add(std::string_view fileName);
 
 private:
-    std::unordered_set<std::string> folded_;
+    std::string folder_;
+    std::unordered_map<std::string, std::string> byFoldedName_;
 };
 
 }  // namespace toravell

@@ -1,6 +1,9 @@
 // Installing ticked maps into the custom maps folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "config/settings_file.h"
 #include "file_opens.h"
 #include "platform/files/temporary_names.h"
@@ -236,22 +239,58 @@ TEST_F(Installer, WithNoMapTickedReadsNoSettingsAndStillEmptiesWhenAsked) {
                                      "Deleted because installed: 0, moved to the trash: 0, kept: 1.")});
 }
 
-TEST_F(Installer, InstallsOneOfTwoTickedMapsWithTheSameNameAndKeepsTheCache) {
-    write("Cache.ini", "K1=DM-Same\r\nK2=DM-Same\r\nK3=DM-Other\r\n");
-    write("K1.uxx", "first");
-    write("K2.uxx", "second");
-    write("K3.uxx", "other");
-    write("CustomMaps/DM-Same.ut3", "installed earlier");
+TEST_F(Installer, InstallsTheNewestOfTwoVersionsOfAMapAndEmptiesTheOlderOneToTheTrash) {
+    // An update the game downloaded beside the version it had: two lines name
+    // one map (in any letter case). The newest cache file is the map, whichever
+    // line comes first; the older version is no failure and blocks nothing.
+    struct Case {
+        std::string index;
+        std::string newerKey;  // written last, so its cache file is the newest
+    };
+    const Case cases[] = {
+        {"K1=DM-Same\r\nK2=DM-Same\r\nK3=DM-Other\r\n", "K2"},
+        {"K1=DM-Same\r\nK2=DM-Same\r\nK3=DM-Other\r\n", "K1"},
+        {"K1=DM-Same\r\nK2=dm-SAME\r\nK3=DM-Other\r\n", "K1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index + " newer " + c.newerKey);
+        testkit::emptyTrash();
+        for (const char* name : {"K1.uxx", "K2.uxx", "K3.uxx", "CustomMaps/DM-Same.ut3", "CustomMaps/DM-Other.ut3"})
+            std::filesystem::remove(absolute(name));
+        write("Cache.ini", c.index);
+        const std::string olderKey = c.newerKey == "K1" ? "K2" : "K1";
+        write(olderKey + ".uxx", "older");
+        write("K3.uxx", "other");
+        write(c.newerKey + ".uxx", "newer");
+        // Clearly newer, whatever the file system's clock resolution.
+        std::filesystem::last_write_time(absolute(olderKey + ".uxx"),
+                                         std::filesystem::last_write_time(absolute(c.newerKey + ".uxx")) -
+                                             std::chrono::hours(1));
+        const InstallReport report = installMaps(
+            {{"DM-Same", "K1"}, {c.index.find("dm-SAME") != std::string::npos ? "dm-SAME" : "DM-Same", "K2"},
+             {"DM-Other", "K3"}},
+            {.emptyAfter = true});
+        EXPECT_TRUE(report.allInstalled());
+        EXPECT_EQ(report.count(MapResult::OlderVersion), 1u);
+        EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-Same.ut3", "newer"}, {"DM-Other.ut3", "other"}}));
+        EXPECT_FALSE(exists("K1.uxx") || exists("K2.uxx") || exists("K3.uxx") || exists("Cache.ini"));
+        ASSERT_FALSE(testkit::trashFolder().empty()) << "this test needs a trash it can see";
+        EXPECT_EQ(testkit::trashedFiles().count(olderKey + ".uxx"), 1u) << "the older version is kept in the trash";
+    }
+}
+
+TEST_F(Installer, ReportsAnOlderVersionInTheWindowAndInstallsTheRest) {
+    write("Cache.ini", "K1=DM-Same\r\nK2=DM-Same\r\n");
+    write("K1.uxx", "older");
+    write("K2.uxx", "newer");
+    std::filesystem::last_write_time(absolute("K1.uxx"),
+                                     std::filesystem::last_write_time(absolute("K2.uxx")) - std::chrono::hours(1));
     start();
-    user().toggle(form1().CheckBox2);
-    tick({0, 1, 2});
+    tick({0, 1});
     install();
-    EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-Same.ut3", "first"}, {"DM-Other.ut3", "other"}}));
-    expectNotInstalled({"DM-Same"}, true);
-    EXPECT_NE(boxes().front().text.find("DM-Same: Another ticked map has the same name."), std::string::npos);
-    EXPECT_EQ(read("K1.uxx"), "first");
-    EXPECT_EQ(read("K2.uxx"), "second");
-    EXPECT_TRUE(exists("Cache.ini"));
+    EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-Same.ut3", "newer"}}));
+    EXPECT_EQ(boxes(), Boxes{message("Successfully installed\n"
+                                     "Older versions of ticked maps in the Cache folder, passed over: 1.")});
 }
 
 TEST_F(Installer, InstallsNamesAsLongAsTheFileSystemTakes) {
@@ -301,6 +340,25 @@ TEST_F(Installer, LeavesAMapWithTheSameBytesAndTrashesAnotherVersionFirst) {
     EXPECT_EQ(boxes(), Boxes{message("Successfully installed\n"
                                      "Already installed with the same bytes, so not copied again: 1.\n"
                                      "Older files of the same name, moved to the trash: 1.")});
+}
+
+TEST_F(Installer, TakesTheMapsFileInAnyLetterCaseAsItsOwn) {
+    // The game under Wine or Proton finds one file whatever the case: a second
+    // file beside it would leave which one it loads to chance.
+    write("CustomMaps/dm-a.ut3", "map a");          // installed before, the same bytes
+    write("CustomMaps/ctf-b.ut3", "my own edit");  // the player's own version
+    start();
+    user().toggle(form1().CheckBox2);
+    tick({0, 1});
+    install();
+    EXPECT_EQ(tree("CustomMaps"), (Tree{{"dm-a.ut3", "map a"}, {"ctf-b.ut3", "map b"}}));
+    if (!testkit::trashFolder().empty()) {
+        const Tree trashed = testkit::trashedFiles();
+        EXPECT_EQ(trashed.count("ctf-b.ut3"), 1u);
+        EXPECT_EQ(trashed.count("a.uxx"), 0u) << "the cache file of a map installed in another case is deleted";
+        EXPECT_EQ(trashed.count("b.uxx"), 0u);
+    }
+    EXPECT_FALSE(exists("a.uxx") || exists("b.uxx"));
 }
 
 TEST_F(Installer, KeepsAnotherVersionOfAMapWhenTheTrashRefusesIt) {
