@@ -35,6 +35,14 @@ struct Installed {
 class Emptier {
 public:
     Emptier(const std::vector<InstalledCopy>& justInstalled, const WorkSteps& work) : work_(work) {
+        // The index is the file of its name as the reading finds it: "Cache.ini",
+        // or else its first case twin; any other twin is an ini file like the rest.
+        findEntryNamed(".", kCacheIndex, [&](const std::string& entry) {
+            if (entryKind(entry) == EntryKind::Missing) return false;
+            indexName_ = entry;
+            return true;
+        });
+        const std::optional<FileSnapshot> before = snapshotOf(indexName_);
         // The maps the index names now, by key in any letter case: only what it
         // says at this moment may make a cache file an installed map's.
         readCacheIndex([&] { named_.clear(); }, [&](std::string_view line) {
@@ -45,6 +53,9 @@ public:
                 named_[foldedName(names.key)].emplace_back(names.mapName);
             return true;
         });
+        // The index as it was read: it may be deleted only as it was, never once
+        // the game or another run has written a line into it since.
+        if (before && snapshotOf(indexName_) == before) indexRead_ = before;
         for (const InstalledCopy& c : justInstalled) copies_[foldedName(c.key)].push_back(&c);
         folder_ = customMapsFolderIfSet();
     }
@@ -119,7 +130,7 @@ public:
             if (stop()) return report_;
             step(entry);
             const EntryKind kind = entryKind(entry);
-            const bool index = sameNameIgnoringCase(entry, kCacheIndex);
+            const bool index = sameFileName(entry, indexName_);
             if (kind == EntryKind::Folder || kind == EntryKind::Missing) continue;
             if (kind == EntryKind::Link) {
                 removeLink(entry);
@@ -129,10 +140,12 @@ public:
                 stay(entry, tr("It is not a regular file."));
             } else if (isReadOnlyFile(entry)) {
                 stay(entry, tr("It is read-only."));
-            } else if (index && allInstalled) {
-                // Every map it lists is installed: it lists nothing more.
-                const Status deleted = deleteFile(entry);
+            } else if (index && allInstalled && indexRead_) {
+                // Every map it lists is installed: it lists nothing more, unless it
+                // was written since it was read (then it goes to the trash below).
+                const Status deleted = deleteFile(entry, &*indexRead_);
                 if (deleted.ok) ++report_.otherDeleted;
+                else if (snapshotOf(entry) != indexRead_ && entryKind(entry) == EntryKind::File) trash(entry);
                 else stay(entry, deleted.reason);
             } else {
                 trash(entry);
@@ -197,6 +210,8 @@ private:
     }
 
     const WorkSteps& work_;
+    std::string indexName_ = kCacheIndex;
+    std::optional<FileSnapshot> indexRead_;  // the index as read, when it held still around the reading
     std::unordered_map<std::string, std::vector<std::string>> named_;
     std::unordered_map<std::string, std::vector<const InstalledCopy*>> copies_;
     std::optional<std::string> folder_;

@@ -193,5 +193,47 @@ TEST_F(SpecialFiles, ACacheFileWhoseNameDiffersOnlyInCaseIsNoCopyOfTheInstalledM
     EXPECT_EQ(trashed.count("ABC.uxx") ? trashed.at("ABC.uxx") : "", "map two");
 }
 
+// The index and the files beside it while the game (or a second run) writes
+// into the Cache folder: only the index as it was read may be deleted.
+class IndexAtTheEnd : public testkit::ProgramTest {
+protected:
+    void SetUp() override {
+        testkit::emptyTrash();
+        write("quillane.zq", absolute("CustomMaps") + "\r\n");
+        makeFolder("CustomMaps");
+        write("Cache.ini", "a=DM-A\r\n");
+        write("a.uxx", "map a");
+    }
+};
+
+TEST_F(IndexAtTheEnd, AnIndexWrittenAgainDuringEmptyingGoesToTheTrashNotAway) {
+    bool written = false;
+    const WorkSteps work{[&](std::size_t, std::size_t, std::string_view entry) {
+        // When emptying reaches the index: the game has written a line since it was read.
+        if (entry == "Cache.ini" && !written) {
+            write("Cache.ini", "a=DM-A\r\nb=DM-B\r\n");
+            written = true;
+        }
+    }};
+    const InstallReport report = installMaps({{"DM-A", "a"}}, {.emptyAfter = true}, work);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-A.ut3", "map a"}}));
+    EXPECT_FALSE(exists("a.uxx"));
+    ASSERT_TRUE(report.emptying);
+    ASSERT_FALSE(testkit::trashFolder().empty()) << "this test needs a trash it can see";
+    EXPECT_EQ(testkit::trashedFiles(), (Tree{{"Cache.ini", "a=DM-A\r\nb=DM-B\r\n"}}));
+}
+
+TEST_F(IndexAtTheEnd, OnlyTheIndexItselfIsDeletedItsCaseTwinsGoToTheTrash) {
+    write("cache.ini", "my notes");
+    write("CACHE.INI", "more notes");
+    const InstallReport report = installMaps({{"DM-A", "a"}}, {.emptyAfter = true});
+    ASSERT_TRUE(report.emptying);
+    EXPECT_TRUE(report.emptying->emptied());
+    EXPECT_FALSE(exists("Cache.ini") || exists("cache.ini") || exists("CACHE.INI") || exists("a.uxx"));
+    ASSERT_FALSE(testkit::trashFolder().empty()) << "this test needs a trash it can see";
+    EXPECT_EQ(testkit::trashedFiles(), (Tree{{"cache.ini", "my notes"}, {"CACHE.INI", "more notes"}}));
+}
+
 }  // namespace
 }  // namespace toravell
