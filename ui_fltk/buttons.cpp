@@ -49,32 +49,20 @@ public:
         if (m_.caption != shown_) {
             shown_ = m_.caption;
             widget_->copy_label(labelText(shown_).c_str());
-            fit_.reset();
+            caption_.changed();
         }
         layoutText();
     }
-    std::optional<TextFit> textFit() const override { return fit_; }
+    std::optional<TextFit> textFit() const override { return caption_.fit(); }
 
 private:
     // A caption wider than the button steps down a size at a time, as a
     // label's does, rather than spill over the button's edges; the room is
     // the button's less its frame, as on Windows.
-    void applyText() override {
-        if (fit_ && fitWidth_ == widget_->w() && sameFont(m_.font, fitFont_)) return;
-        applyLabelFont(*widget_, m_.font);
-        const NativeFont f = nativeFont(m_.font);
-        const int room = widget_->w() - px(8);
-        const int size = sizeThatFits(shown_, f.face, f.size, 0, room);
-        widget_->labelsize(size);
-        fit_ = TextFit{textWidth(shown_, f.face, size), room, size, f.size};
-        fitWidth_ = widget_->w();
-        fitFont_ = m_.font;
-    }
+    void applyText() override { caption_.layOut(*widget_, shown_, m_.font, px(8)); }
     Button& m_;
     std::string shown_{"\n"};
-    std::optional<TextFit> fit_;
-    int fitWidth_ = 0;
-    Font fitFont_;
+    ShrinkingCaption caption_;
 };
 
 // ---- BitBtn: the picture alone, clipped to the button, its white see-through.
@@ -147,7 +135,7 @@ public:
     CheckBoxWidget(CheckBox& m, const Placement& p, Dispatch d)
         : WidgetBase(m, new Fl_Check_Button(p.left, p.top, p.width, p.height), std::move(d)),
           m_(m),
-          place_(p) {
+          caption_(p) {
         widget_->box(FL_NO_BOX);  // as a label's
         bindCallback(this);
     }
@@ -157,35 +145,22 @@ public:
     }
     void sync() override {
         syncCommon();
-        if (m_.caption != shown_) {
-            shown_ = m_.caption;
-            widget_->copy_label(labelText(shown_).c_str());
-            laidOut_ = false;
-            redrawArea(*widget_);
-        }
+        caption_.show(*widget_, m_.caption);
         layoutText();
         if (button().value() != (m_.checked ? 1 : 0)) button().value(m_.checked ? 1 : 0);
     }
 
 private:
     void applyText() override {
-        if (laidOut_ && sameFont(m_.font, laidFont_)) return;
-        laidOut_ = true;
-        laidFont_ = m_.font;
-        applyLabelFont(*widget_, m_.font);
+        if (caption_.laidOutIn(m_.font)) return;
         // The box takes the label's size plus a gap on either side (Fl_Light_Button's layout).
-        fit_ = fitText(*widget_, shown_, place_.width, nativeFont(m_.font).size + 8, place_.rightLimit, m_.font);
-        redrawArea(*widget_);
+        caption_.layOut(*widget_, m_.font, nativeFont(m_.font).size + 8);
     }
-    std::optional<TextFit> textFit() const override { return laidOut_ ? std::optional<TextFit>(fit_) : std::nullopt; }
+    std::optional<TextFit> textFit() const override { return caption_.fit(); }
 
     Fl_Check_Button& button() { return static_cast<Fl_Check_Button&>(*widget_); }
     CheckBox& m_;
-    Placement place_;
-    std::string shown_{"\n"};
-    bool laidOut_ = false;
-    Font laidFont_;
-    TextFit fit_;
+    WideningCaption caption_;
 };
 
 }  // namespace

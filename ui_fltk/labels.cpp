@@ -7,7 +7,6 @@
 
 #include <cmath>
 
-#include "ui_fltk/fonts.h"
 #include "ui_fltk/scale.h"
 #include "ui_fltk/text_fit.h"
 #include "ui_fltk/widget_base.h"
@@ -48,31 +47,19 @@ public:
         if (frame().caption != m_.caption) {
             frame().caption = m_.caption;
             frame().redraw();
-            fit_.reset();
+            caption_.changed();
         }
         layoutText();
     }
-    std::optional<TextFit> textFit() const override { return m_.caption.empty() ? std::nullopt : fit_; }
+    std::optional<TextFit> textFit() const override { return m_.caption.empty() ? std::nullopt : caption_.fit(); }
 
 private:
     // The caption steps down a size where the frame's top line is too short
     // for it, as Windows' narrows its face.
-    void applyText() override {
-        if (fit_ && fitWidth_ == frame().w() && sameFont(m_.font, fitFont_)) return;
-        applyLabelFont(frame(), m_.font);
-        const NativeFont f = nativeFont(m_.font);
-        const int room = frame().w() - px(18);
-        const int size = sizeThatFits(m_.caption, f.face, f.size, 0, room);
-        frame().labelsize(size);
-        fit_ = TextFit{textWidth(m_.caption, f.face, size), room, size, f.size};
-        fitWidth_ = frame().w();
-        fitFont_ = m_.font;
-    }
+    void applyText() override { caption_.layOut(frame(), m_.caption, m_.font, px(18)); }
     GroupFrame& frame() { return static_cast<GroupFrame&>(*widget_); }
     GroupBox& m_;
-    std::optional<TextFit> fit_;
-    int fitWidth_ = 0;
-    Font fitFont_;
+    ShrinkingCaption caption_;
 };
 
 // ---- Label: left-aligned text on the form's colour, never cut.
@@ -80,41 +67,25 @@ private:
 class LabelWidget final : public WidgetBase {
 public:
     LabelWidget(Label& m, const Placement& p, Dispatch d)
-        : WidgetBase(m, new Fl_Box(p.left, p.top, p.width, p.height), std::move(d)), m_(m), place_(p) {
+        : WidgetBase(m, new Fl_Box(p.left, p.top, p.width, p.height), std::move(d)), m_(m), caption_(p) {
         // No box of its own: a box would turn grey with the label disabled.
         widget_->box(FL_NO_BOX);
         widget_->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE);
     }
     void sync() override {
         syncCommon();
-        if (m_.caption != shown_) {
-            shown_ = m_.caption;
-            widget_->copy_label(labelText(shown_).c_str());
-            laidOut_ = false;
-            redrawArea(*widget_);
-        }
+        caption_.show(*widget_, m_.caption);
         layoutText();
     }
 
 private:
     void applyText() override {
-        if (laidOut_ && sameFont(m_.font, laidFont_)) return;
-        laidOut_ = true;
-        laidFont_ = m_.font;
-        applyLabelFont(*widget_, m_.font);
-        fit_ = fitText(*widget_, shown_, place_.width, 2, place_.rightLimit, m_.font);
-        redrawArea(*widget_);
+        if (!caption_.laidOutIn(m_.font)) caption_.layOut(*widget_, m_.font, 2);
     }
-    std::optional<TextFit> textFit() const override {
-        return laidOut_ && !m_.caption.empty() ? std::optional<TextFit>(fit_) : std::nullopt;
-    }
+    std::optional<TextFit> textFit() const override { return m_.caption.empty() ? std::nullopt : caption_.fit(); }
 
     Label& m_;
-    Placement place_;
-    std::string shown_{"\n"};
-    bool laidOut_ = false;
-    Font laidFont_;
-    TextFit fit_;
+    WideningCaption caption_;
 };
 
 }  // namespace

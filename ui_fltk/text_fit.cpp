@@ -62,4 +62,32 @@ TextFit fitText(Fl_Widget& w, const std::string& text, int designWidth, int spar
     return {needed, room, size, f.size};
 }
 
+void WideningCaption::show(Fl_Widget& w, const std::string& caption) {
+    if (caption == shown_) return;
+    shown_ = caption;
+    w.copy_label(labelText(shown_).c_str());
+    laidOut_ = false;
+    redrawArea(w);
+}
+
+void WideningCaption::layOut(Fl_Widget& w, const Font& font, int spareWidth) {
+    laidOut_ = true;
+    laidFont_ = font;
+    applyLabelFont(w, font);
+    fit_ = fitText(w, shown_, place_.width, spareWidth, place_.rightLimit, font);
+    redrawArea(w);
+}
+
+void ShrinkingCaption::layOut(Fl_Widget& w, const std::string& caption, const Font& font, int margin) {
+    if (fit_ && fitWidth_ == w.w() && sameFont(font, fitFont_)) return;
+    applyLabelFont(w, font);
+    const NativeFont f = nativeFont(font);
+    const int room = w.w() - margin;
+    const int size = sizeThatFits(caption, f.face, f.size, 0, room);
+    w.labelsize(size);
+    fit_ = TextFit{textWidth(caption, f.face, size), room, size, f.size};
+    fitWidth_ = w.w();
+    fitFont_ = font;
+}
+
 }  // namespace toravell
