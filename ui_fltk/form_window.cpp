@@ -5,7 +5,6 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Bar.H>
-#include <FL/Fl_Menu_Item.H>
 #include <FL/x.H>  // last: it defines None, a name forms/ uses too
 
 #include <algorithm>
@@ -98,19 +97,7 @@ void FormWindow::sync() {
         window_->copy_label(caption_.c_str());
     }
     for (auto& c : controls_) c->sync();
-    for (const ItemPlace& p : itemPlaces_) {
-        const int flags = p.flags | (p.item->enabled ? 0 : FL_MENU_INACTIVE);
-        if (bar_->menu()[p.index].flags != flags) {
-            bar_->mode(p.index, flags);
-            bar_->redraw();
-        }
-    }
-    if (bar_ != nullptr) {
-        // A bar whose menus are all greyed takes no click: a click on a greyed
-        // title would run the pulldown's loop too.
-        const bool any = std::any_of(form_.menu.begin(), form_.menu.end(), [](const MenuItem& m) { return m.enabled; });
-        if (any != (bar_->active() != 0)) any ? bar_->activate() : bar_->deactivate();
-    }
+    syncMenu();
     if (form_.focusRevision != focusRevision_) {
         focusRevision_ = form_.focusRevision;
         for (std::size_t k = 0; k < form_.controls.size(); ++k) {

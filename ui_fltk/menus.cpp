@@ -7,6 +7,7 @@
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Menu_Item.H>
 
+#include <algorithm>
 #include <cctype>
 #include <utility>
 
@@ -83,6 +84,22 @@ void FormWindow::addMenuItem(MenuItem& m, std::vector<Fl_Menu_Item>& out) {
         item.callback_ = &FormWindow::onMenuChosen;
         item.user_data_ = &menuBindings_.back();
         out.push_back(item);
+    }
+}
+
+void FormWindow::syncMenu() {
+    for (const ItemPlace& p : itemPlaces_) {
+        const int flags = p.flags | (p.item->enabled ? 0 : FL_MENU_INACTIVE);
+        if (bar_->menu()[p.index].flags != flags) {
+            bar_->mode(p.index, flags);
+            bar_->redraw();
+        }
+    }
+    if (bar_ != nullptr) {
+        // A bar whose menus are all greyed takes no click: a click on a greyed
+        // title would run the pulldown's loop too.
+        const bool any = std::any_of(form_.menu.begin(), form_.menu.end(), [](const MenuItem& m) { return m.enabled; });
+        if (any != (bar_->active() != 0)) any ? bar_->activate() : bar_->deactivate();
     }
 }
 
