@@ -1,17 +1,15 @@
 // One form's window: its class and frame, built from the Form, the whole form
-// copied onto it, and its own messages. The menus, the tooltips, the keyboard and
-// the controls' notifications have files of their own.
+// copied onto it, and its own messages. The menus, the tooltips, the keyboard,
+// the pointer and the controls' notifications have files of their own.
 #include "ui_win32/form_window.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <utility>
 
 #include "forms/application.h"
-#include "forms/mnemonics.h"
 #include "platform/win32/unicode_win32.h"
 #include "ui_win32/desktop.h"
 #include "ui_win32/drawing.h"
@@ -282,22 +280,7 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             syncTooltips();
             return 0;
         case WM_SETCURSOR:
-            if (desktop_.busy()) {
-                // Work in the background leaves the window answering: the arrow
-                // with the hourglass, and the plain arrow over a button that
-                // still takes clicks (Cancel). Otherwise the hourglass alone.
-                const wchar_t* shape = IDC_WAIT;
-                if (desktop_.working()) {
-                    const Widget* w = widgetOf(reinterpret_cast<HWND>(wParam));
-                    const bool liveButton =
-                        w != nullptr &&
-                        (w->model.kind == ControlKind::Button || w->model.kind == ControlKind::BitBtn) &&
-                        IsWindowVisible(w->hwnd) && IsWindowEnabled(w->hwnd);
-                    shape = liveButton ? IDC_ARROW : IDC_APPSTARTING;
-                }
-                SetCursor(LoadCursorW(nullptr, shape));
-                return TRUE;
-            }
+            if (showPointer(reinterpret_cast<HWND>(wParam))) return TRUE;
             break;
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE) {

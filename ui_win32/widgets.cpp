@@ -56,7 +56,6 @@ bool takesFocus(ControlKind kind) {
     return kind != ControlKind::GroupBox && kind != ControlKind::Label && kind != ControlKind::ProgressBar;
 }
 
-
 void setText(HWND hwnd, const std::string& text) { SetWindowTextW(hwnd, wideText(text).c_str()); }
 
 std::string joinLines(const std::vector<std::string>& lines) {

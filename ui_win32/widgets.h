@@ -1,7 +1,7 @@
 // One native control per control kind of forms/: creating it and copying the
 // model's state onto it, only what changed since the last copy. The owner-drawn
-// kinds draw in drawing.cpp, the lists are in lists.cpp. Decides nothing about the
-// program.
+// kinds draw in drawing.cpp, the lists are in lists.cpp, the fonts in fonts.cpp
+// and the fit of their texts in text_fit.cpp. Decides nothing about the program.
 #pragma once
 
 #ifndef NOMINMAX
