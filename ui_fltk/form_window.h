@@ -82,6 +82,8 @@ private:
     void buildMenu(int width, int height);
     void addMenuItem(MenuItem& item, std::vector<Fl_Menu_Item>& out);
     static void onMenuChosen(Fl_Widget*, void* binding);
+    // Greys the items, and the whole bar, as the model says.
+    void syncMenu();
     // Takes the menu's keys; true when the event was one.
     bool menuKey(int event);
     void showMnemonics(bool show);

@@ -1,17 +1,19 @@
+// One form's window: its class and frame, built from the Form, the whole form
+// copied onto it, and its own messages. The menus, the tooltips, the keyboard,
+// the pointer and the controls' notifications have files of their own.
 #include "ui_win32/form_window.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <utility>
 
 #include "forms/application.h"
-#include "forms/mnemonics.h"
 #include "platform/win32/unicode_win32.h"
 #include "ui_win32/desktop.h"
 #include "ui_win32/drawing.h"
+#include "ui_win32/form_window_ids.h"
 #include "ui_win32/lists.h"
 #include "ui_win32/pictures.h"
 
@@ -20,12 +22,6 @@ namespace toravell {
 namespace {
 
 constexpr const wchar_t* kWindowClass = L"ToravellForm";
-constexpr int kFirstControlId = 100;  // above IDOK and IDCANCEL, which the dialog manager sends
-constexpr UINT kFirstMenuId = 1000;
-// A click on a tick list, posted so its handler runs once the list has let go of the mouse.
-constexpr UINT kTickListClicked = WM_APP + 1;
-// Fires once the window is up: a timer comes after the window's first paint.
-constexpr UINT_PTR kTooltipTimer = 1;
 
 void registerWindowClass(WNDPROC proc) {
     static bool registered = false;
@@ -54,39 +50,6 @@ DWORD frameStyle(const BorderIcons& icons, bool sizeable) {
         if (icons.maximize) style |= WS_MAXIMIZEBOX;
     }
     return style;
-}
-
-std::vector<int> tabKey(const Control& c) {
-    std::vector<int> key;
-    for (const Control* p = &c; p != nullptr; p = p->parent) key.insert(key.begin(), p->tabOrder);
-    return key;
-}
-
-bool isArrow(WPARAM key) { return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN; }
-
-// A caption as a menu shows it: an "&" of its own is doubled, else it would mark a mnemonic.
-std::string menuText(const std::string& caption) {
-    std::string text;
-    for (char ch : caption) {
-        text += ch;
-        if (ch == '&') text += '&';
-    }
-    return text;
-}
-
-// The menu bar's texts with an automatic mnemonic each, so that Alt and that
-// key open the menu.
-std::vector<std::string> menuBarTexts(const std::vector<MenuItem>& items) {
-    std::vector<std::string> captions;
-    for (const MenuItem& item : items) captions.push_back(item.caption);
-    const std::vector<std::size_t> mnemonics = automaticMnemonics(captions);
-    std::vector<std::string> texts;
-    for (std::size_t k = 0; k < captions.size(); ++k) {
-        const std::size_t at = mnemonics[k];
-        texts.push_back(at == kNoMnemonic ? menuText(captions[k])
-                                          : menuText(captions[k].substr(0, at)) + '&' + menuText(captions[k].substr(at)));
-    }
-    return texts;
 }
 
 bool isList(const Control& c) { return c.kind == ControlKind::ListBox || c.kind == ControlKind::CheckListBox; }
@@ -150,107 +113,6 @@ FormWindow::~FormWindow() {
     DestroyWindow(hwnd_);
 }
 
-void FormWindow::buildMenu(HMENU menu, std::vector<MenuItem>& items) {
-    const std::vector<std::string> barTexts = menu == menu_ ? menuBarTexts(items) : std::vector<std::string>{};
-    for (UINT position = 0; position < items.size(); ++position) {
-        MenuItem& item = items[position];
-        const std::string text = menu == menu_ ? barTexts[position] : menuText(item.caption);
-        if (item.caption == "-") {
-            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        } else if (!item.items.empty()) {
-            HMENU popup = CreatePopupMenu();
-            buildMenu(popup, item.items);
-            AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), wideText(text).c_str());
-        } else {
-            const UINT id = kFirstMenuId + static_cast<UINT>(menuEntries_.size());
-            AppendMenuW(menu, MF_STRING, id, wideText(text).c_str());
-        }
-        menuEntries_.push_back({&item, menu, position, text});
-    }
-}
-
-std::vector<std::string> FormWindow::menuTexts() const {
-    const std::vector<std::string> barTexts = menuBarTexts(form_.menu);
-    std::vector<std::string> texts;
-    for (const MenuEntry& e : menuEntries_)
-        texts.push_back(e.menu == menu_ ? barTexts[e.position] : menuText(e.item->caption));
-    return texts;
-}
-
-void FormWindow::syncMenu() {
-    if (menuEntries_.empty()) return;
-    const std::vector<std::string> texts = menuTexts();
-    bool changed = false;
-    for (std::size_t k = 0; k < menuEntries_.size(); ++k) {
-        MenuEntry& e = menuEntries_[k];
-        if (e.item->enabled != e.enabled) {
-            EnableMenuItem(e.menu, e.position, MF_BYPOSITION | (e.item->enabled ? MF_ENABLED : MF_GRAYED));
-            e.enabled = e.item->enabled;
-            changed = true;
-        }
-        if (texts[k] == e.text || e.item->caption == "-") continue;
-        std::wstring wide = wideText(texts[k]);
-        MENUITEMINFOW info{};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_STRING;
-        info.dwTypeData = wide.data();
-        SetMenuItemInfoW(e.menu, e.position, TRUE, &info);
-        e.text = texts[k];
-        changed = true;
-    }
-    if (changed) DrawMenuBar(hwnd_);
-}
-
-void FormWindow::makeTooltip() {
-    if (tooltip_ != nullptr) return;
-    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
-                               GetModuleHandleW(nullptr), nullptr);
-    // Long texts (a map's whole name) on one line, as wide as they are.
-    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 32767);
-}
-
-void FormWindow::addRowTips(Widget& w) {
-    makeTooltip();
-    // One tool over the whole list; its text, asked for when it shows, is the
-    // name under the mouse when the list cuts it, else none.
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_SUBCLASS | TTF_TRANSPARENT;
-    tool.hwnd = w.hwnd;
-    tool.uId = 1;
-    tool.lpszText = LPSTR_TEXTCALLBACKW;
-    GetClientRect(w.hwnd, &tool.rect);
-    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-}
-
-void FormWindow::syncTooltips() {
-    for (std::size_t k = 0; k < widgets_.size(); ++k) {
-        const Widget& w = *widgets_[k];
-        const std::string& hint = w.model.hint;
-        if (hint == hints_[k] || w.hwnd == nullptr) continue;
-        makeTooltip();
-        std::wstring wideHint = wideText(hint);
-        TTTOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = hwnd_;
-        tool.uId = reinterpret_cast<UINT_PTR>(w.hwnd);
-        tool.lpszText = wideHint.data();
-        if (w.model.kind == ControlKind::Edit) {
-            // A disabled control takes no mouse: the form's window gets it over
-            // the edit's place, and shows the tip there (the folder field's whole path).
-            tool.uFlags = TTF_SUBCLASS;
-            tool.uId = static_cast<UINT_PTR>(w.id);
-            tool.rect = placeOnForm(w.model, metrics_, grown_);
-        }
-        // A control without a hint has no tool at all, so no empty tip ever shows.
-        if (!hints_[k].empty()) SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-        if (!hint.empty()) SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-        hints_[k] = hint;
-    }
-}
-
 void FormWindow::sync() {
     if (hwnd_ == nullptr) return;
     if (form_.caption != caption_) {
@@ -305,25 +167,6 @@ Widget* FormWindow::widgetOf(HWND hwnd) const {
     return nullptr;
 }
 
-std::vector<Widget*> FormWindow::tabChain() const {
-    std::vector<Widget*> chain;
-    for (const auto& w : widgets_)
-        if (canFocus(*w)) chain.push_back(w.get());
-    std::stable_sort(chain.begin(), chain.end(),
-                     [](const Widget* a, const Widget* b) { return tabKey(a->model) < tabKey(b->model); });
-    return chain;
-}
-
-void FormWindow::focus(Widget* w) {
-    if (w == nullptr) {
-        SetFocus(hwnd_);
-        return;
-    }
-    SetFocus(w->hwnd);
-    // Entering an edit box by keyboard selects its text, as in a dialog.
-    if (w->model.kind == ControlKind::Edit) SendMessageW(w->hwnd, EM_SETSEL, 0, -1);
-}
-
 void FormWindow::centreOverMainWindow() {
     HWND main = desktop_.mainWindow();
     if (main == nullptr || main == hwnd_ || !IsWindowVisible(main)) return;
@@ -342,136 +185,9 @@ void FormWindow::centreOverMainWindow() {
     SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool FormWindow::formShortcut(const MSG& msg) {
-    if (msg.message != WM_KEYDOWN || msg.wParam < 'A' || msg.wParam > 'Z') return false;
-    if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0 || GetKeyState(VK_SHIFT) < 0) return false;
-    // Text the user can edit keeps Ctrl and its letters (select all, copy ...).
-    if (const Widget* w = widgetOf(GetFocus())) {
-        const ControlKind kind = w->model.kind;
-        const bool editable = (kind == ControlKind::Edit && !static_cast<const Edit&>(w->model).readOnly) ||
-                              (kind == ControlKind::RichEdit && !static_cast<const RichEdit&>(w->model).readOnly);
-        if (editable) return false;
-    }
-    MenuItem* item = form_.shortcut(std::string("Ctrl+") + static_cast<char>(msg.wParam));
-    if (item == nullptr) return false;
-    run(item->onClick);
-    return true;
-}
-
-bool FormWindow::navigate(const MSG& msg) {
-    if (formShortcut(msg)) return true;
-    if (msg.message != WM_KEYDOWN) return false;
-    const bool tab = msg.wParam == VK_TAB;
-    if (!tab && !isArrow(msg.wParam)) return false;
-    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
-    HWND focused = GetFocus();
-    Widget* current = widgetOf(focused);
-    if (!tab) {
-        // Lists, edit boxes and the rich text use the arrows themselves.
-        if (current == nullptr) return false;
-        const LRESULT code = SendMessageW(focused, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
-        if ((code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS)) != 0) return false;
-    }
-    const bool forward = tab ? GetKeyState(VK_SHIFT) >= 0 : (msg.wParam == VK_RIGHT || msg.wParam == VK_DOWN);
-    const std::vector<Widget*> chain = tabChain();
-    if (chain.empty()) return tab;
-    const auto at = std::find(chain.begin(), chain.end(), current);
-    const auto n = static_cast<std::ptrdiff_t>(chain.size());
-    std::ptrdiff_t next = 0;
-    if (at == chain.end()) {
-        next = forward ? 0 : n - 1;
-    } else {
-        next = ((at - chain.begin()) + (forward ? 1 : n - 1)) % n;
-    }
-    // The keyboard is in use: show focus rectangles from now on.
-    SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-    focus(chain[static_cast<std::size_t>(next)]);
-    return true;
-}
-
-void FormWindow::repairFocus() {
-    HWND focused = GetFocus();
-    if (focused == nullptr || GetAncestor(focused, GA_ROOT) != hwnd_) return;
-    Widget* current = widgetOf(focused);
-    if (current == nullptr || canFocus(*current)) return;
-    const std::vector<Widget*> chain = tabChain();
-    Widget* next = nullptr;
-    for (Widget* w : chain)
-        if (tabKey(w->model) > tabKey(current->model)) {
-            next = w;
-            break;
-        }
-    if (next == nullptr && !chain.empty()) next = chain.front();
-    focus(next);
-}
-
 void FormWindow::run(const Handler& handler) {
     form_.app().handleEvent(handler);
     desktop_.syncAll();
-}
-
-void FormWindow::command(WPARAM wParam, LPARAM lParam) {
-    const int id = LOWORD(wParam);
-    const int code = HIWORD(wParam);
-    if (lParam == 0 && id == IDCANCEL) {
-        // Escape, from the dialog manager: it clicks the form's cancel button.
-        if (const Control* cancel = form_.cancelControl()) run(cancel->onClick);
-        return;
-    }
-    if (lParam == 0 && id == IDOK) {
-        // Enter, from the dialog manager: it presses the focused push button.
-        Widget* w = widgetOf(GetFocus());
-        if (w != nullptr && (w->model.kind == ControlKind::Button || w->model.kind == ControlKind::BitBtn))
-            SendMessageW(w->hwnd, BM_CLICK, 0, 0);
-        return;
-    }
-    if (lParam == 0 && code == 0 && static_cast<UINT>(id) >= kFirstMenuId) {
-        const std::size_t k = static_cast<UINT>(id) - kFirstMenuId;
-        if (k < menuEntries_.size()) run(menuEntries_[k].item->onClick);
-        return;
-    }
-    Widget* w = widgetOf(id);
-    if (w == nullptr) return;
-    Control& c = w->model;
-    switch (c.kind) {
-        case ControlKind::Button:
-        case ControlKind::BitBtn:
-            if (code == BN_CLICKED) run(c.onClick);
-            break;
-        case ControlKind::CheckBox:
-            // An owner-drawn button reports the second click of a double click apart.
-            if (code == BN_CLICKED || code == BN_DOUBLECLICKED) {
-                auto& box = static_cast<CheckBox&>(c);
-                box.checked = !box.checked;
-                run(c.onClick);
-            }
-            break;
-        case ControlKind::Label:
-            if (code == STN_CLICKED) run(c.onClick);
-            break;
-        case ControlKind::ListBox:
-            if (code == LBN_SELCHANGE) run(c.onClick);
-            break;
-        case ControlKind::Edit:
-            // A read-only edit shows what the program set, maybe cut to fit: nothing to read back.
-            if (code == EN_CHANGE && !static_cast<Edit&>(c).readOnly) {
-                // What the user typed is the edit's text from now on.
-                const int length = GetWindowTextLengthW(w->hwnd);
-                std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
-                wide.resize(static_cast<std::size_t>(GetWindowTextW(w->hwnd, wide.data(), length + 1)));
-                // Compared in UTF-16: text the program set in another code page keeps its bytes.
-                if (wide != wideText(w->text)) {
-                    w->text = utf8Text(wide);
-                    static_cast<Edit&>(c).text = w->text;
-                }
-            }
-            break;
-        case ControlKind::GroupBox:
-        case ControlKind::CheckListBox:  // its clicks come through listProc
-        case ControlKind::RichEdit:
-        case ControlKind::ProgressBar:
-            break;
-    }
 }
 
 LRESULT CALLBACK FormWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -564,22 +280,7 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             syncTooltips();
             return 0;
         case WM_SETCURSOR:
-            if (desktop_.busy()) {
-                // Work in the background leaves the window answering: the arrow
-                // with the hourglass, and the plain arrow over a button that
-                // still takes clicks (Cancel). Otherwise the hourglass alone.
-                const wchar_t* shape = IDC_WAIT;
-                if (desktop_.working()) {
-                    const Widget* w = widgetOf(reinterpret_cast<HWND>(wParam));
-                    const bool liveButton =
-                        w != nullptr &&
-                        (w->model.kind == ControlKind::Button || w->model.kind == ControlKind::BitBtn) &&
-                        IsWindowVisible(w->hwnd) && IsWindowEnabled(w->hwnd);
-                    shape = liveButton ? IDC_ARROW : IDC_APPSTARTING;
-                }
-                SetCursor(LoadCursorW(nullptr, shape));
-                return TRUE;
-            }
+            if (showPointer(reinterpret_cast<HWND>(wParam))) return TRUE;
             break;
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE) {
@@ -599,111 +300,6 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return DefWindowProcW(hwnd_, message, wParam, lParam);
-}
-
-LRESULT CALLBACK FormWindow::listProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                      DWORD_PTR data) {
-    auto* self = reinterpret_cast<FormWindow*>(data);
-    Widget* w = self->widgetOf(static_cast<int>(id));
-    if (w == nullptr) return DefSubclassProc(hwnd, message, wParam, lParam);
-    LRESULT answer = 0;
-    if (answerFromModel(*w, message, wParam, lParam, answer)) return answer;
-    if (w->model.kind != ControlKind::CheckListBox) return DefSubclassProc(hwnd, message, wParam, lParam);
-    switch (message) {
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: {
-            const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-            userTick(*w, tickBoxAt(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, self->metrics_));
-            self->pressedList_ = static_cast<int>(id);
-            return result;
-        }
-        case WM_LBUTTONUP: {
-            const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-            if (self->pressedList_ == static_cast<int>(id)) {
-                self->pressedList_ = 0;
-                PostMessageW(self->hwnd_, kTickListClicked, id, 0);
-            }
-            return result;
-        }
-        case WM_CONTEXTMENU:
-            self->showContextMenu(*w, lParam);
-            return 0;
-        case WM_KEYDOWN:
-            if (wParam == VK_APPS) return 0;  // its key-up opens the menu, through WM_CONTEXTMENU
-            break;
-        case WM_MOUSEMOVE: {
-            // Made when the mouse first comes: a list used by keyboard alone never needs it.
-            if (std::find(self->rowTipLists_.begin(), self->rowTipLists_.end(), hwnd) == self->rowTipLists_.end()) {
-                self->rowTipLists_.push_back(hwnd);
-                self->addRowTips(*w);
-            }
-            const int row = rowAt(hwnd, GET_Y_LPARAM(lParam));
-            if (row != self->tipRow_ && self->tooltip_ != nullptr) {
-                // Another row: the tip is asked for anew.
-                self->tipRow_ = row;
-                SendMessageW(self->tooltip_, TTM_POP, 0, 0);
-                TTTOOLINFOW tool{};
-                tool.cbSize = sizeof tool;
-                tool.hwnd = hwnd;
-                tool.uId = 1;
-                GetClientRect(hwnd, &tool.rect);
-                SendMessageW(self->tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
-                SendMessageW(self->tooltip_, TTM_UPDATE, 0, 0);
-            }
-            break;
-        }
-        case WM_NOTIFY: {
-            auto* head = reinterpret_cast<NMHDR*>(lParam);
-            if (head->hwndFrom != self->tooltip_) break;
-            // Its tool was added in UTF-16, so the tooltip asks in UTF-16.
-            if (head->code == TTN_GETDISPINFOW) {
-                DWORD at = GetMessagePos();
-                POINT p{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
-                ScreenToClient(hwnd, &p);
-                self->tipText_ = wideText(cutRowText(*w, hwnd, rowAt(hwnd, p.y), self->metrics_));
-                reinterpret_cast<NMTTDISPINFOW*>(lParam)->lpszText = self->tipText_.data();
-                return 0;
-            }
-            break;
-        }
-        case WM_CHAR:
-            if (wParam < 0x20 && wParam != ' ' && GetKeyState(VK_CONTROL) < 0) return 0;  // Ctrl+letter: no search
-            if (wParam == ' ') {
-                userTick(*w, static_cast<int>(SendMessageW(hwnd, LB_GETCARETINDEX, 0, 0)));
-                PostMessageW(self->hwnd_, kTickListClicked, id, 0);
-                return 0;
-            }
-            break;
-        default:
-            break;
-    }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
-}
-
-void FormWindow::showContextMenu(Widget& w, LPARAM at) {
-    std::vector<MenuItem>& items = w.model.contextMenu;
-    if (items.empty()) return;
-    POINT p{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
-    if (at == -1) {
-        // From the keyboard: below the current row, or at the list's corner.
-        RECT r{};
-        const LRESULT caret = SendMessageW(w.hwnd, LB_GETCARETINDEX, 0, 0);
-        if (caret == LB_ERR || SendMessageW(w.hwnd, LB_GETITEMRECT, static_cast<WPARAM>(caret),
-                                            reinterpret_cast<LPARAM>(&r)) == LB_ERR)
-            GetClientRect(w.hwnd, &r);
-        p = {r.left + metrics_.px(20), r.bottom};
-        ClientToScreen(w.hwnd, &p);
-    }
-    HMENU popup = CreatePopupMenu();
-    for (UINT k = 0; k < items.size(); ++k) {
-        std::string text = menuText(items[k].caption);
-        if (!items[k].shortcut.empty()) text += "\t" + items[k].shortcut;
-        AppendMenuW(popup, MF_STRING, k + 1, wideText(text).c_str());
-    }
-    const UINT chosen =
-        static_cast<UINT>(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, p.x, p.y, 0, hwnd_, nullptr));
-    DestroyMenu(popup);
-    if (chosen >= 1 && chosen <= items.size()) run(items[chosen - 1].onClick);
 }
 
 }  // namespace toravell

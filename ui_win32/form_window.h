@@ -82,6 +82,9 @@ private:
     bool formShortcut(const MSG& msg);
     // Centred over the main form's window, on the screen that one is on.
     void centreOverMainWindow();
+    // While the program is busy, the pointer over the control `over` (WM_SETCURSOR);
+    // false when it is not, and the class's arrow shows.
+    bool showPointer(HWND over);
 
     Form& form_;
     Win32Desktop& desktop_;

@@ -1,15 +1,16 @@
+// Each control's native window: the class and styles for its kind, and the copy
+// of the model's state onto it, only what changed since the last copy.
 #include "ui_win32/widgets.h"
 
 #include <commctrl.h>
 #include <richedit.h>
 
 #include <algorithm>
-#include <map>
-#include <tuple>
 
 #include "platform/win32/system_library_win32.h"
 #include "platform/win32/unicode_win32.h"
 #include "ui_win32/lists.h"
+#include "ui_win32/text_fit.h"
 
 namespace toravell {
 
@@ -55,7 +56,6 @@ bool takesFocus(ControlKind kind) {
     return kind != ControlKind::GroupBox && kind != ControlKind::Label && kind != ControlKind::ProgressBar;
 }
 
-
 void setText(HWND hwnd, const std::string& text) { SetWindowTextW(hwnd, wideText(text).c_str()); }
 
 std::string joinLines(const std::vector<std::string>& lines) {
@@ -65,49 +65,6 @@ std::string joinLines(const std::vector<std::string>& lines) {
         text += lines[k];
     }
     return text;
-}
-
-// A text too wide for the edit, its start given way to "...": the end of a
-// folder path is what tells one from another.
-std::string textShowingEnd(HWND edit, HFONT font, const std::string& text) {
-    RECT client{};
-    GetClientRect(edit, &client);
-    const LRESULT margins = SendMessageW(edit, EM_GETMARGINS, 0, 0);
-    const int room = client.right - LOWORD(margins) - HIWORD(margins) - 2;
-    HDC dc = GetDC(edit);
-    HGDIOBJ old = SelectObject(dc, font);
-    const auto width = [&](const std::wstring& t) {
-        SIZE size{};
-        GetTextExtentPoint32W(dc, t.c_str(), static_cast<int>(t.size()), &size);
-        return size.cx;
-    };
-    // Cut in UTF-16, where a letter is one unit (two for a surrogate pair, kept together).
-    const std::wstring wide = wideText(text);
-    std::string shown = text;
-    if (room > 0 && width(wide) > room) {
-        std::size_t from = 0;
-        const auto next = [&](std::size_t k) {
-            return k + (IS_HIGH_SURROGATE(wide[k]) && k + 1 < wide.size() ? 2 : 1);
-        };
-        while (from < wide.size() && width(L"..." + wide.substr(from)) > room) from = next(from);
-        shown = "..." + utf8Text(wide.substr(from));
-    }
-    SelectObject(dc, old);
-    ReleaseDC(edit, dc);
-    return shown;
-}
-
-// A label sizes itself to its text, as a designer's label does; an empty caption
-// is measured as a space so the label keeps a height.
-SIZE labelSize(HWND hwnd, HFONT font, const std::string& caption) {
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, font);
-    RECT r{0, 0, 0, 0};
-    const std::wstring text = caption.empty() ? std::wstring(L" ") : wideText(caption);
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_EXPANDTABS);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
-    return {r.right - r.left, r.bottom - r.top};
 }
 
 // What belongs to the kind: caption, text, ticks, items, lines, picture.
@@ -203,97 +160,6 @@ Metrics screenMetrics() {
     return m;
 }
 
-namespace {
-
-// lfWidth 0 is the face's own width; a positive one narrows the face.
-HFONT makeFont(const Font& font, const Metrics& m, int width) {
-    using Key = std::tuple<std::string, int, bool, bool, int, int>;
-    static std::map<Key, HFONT> fonts;
-    const Key key{font.name, font.height, font.bold, font.italic, m.dpi, width};
-    auto it = fonts.find(key);
-    if (it != fonts.end()) return it->second;
-    // A negative height asks for the character height; the system picks a
-    // substitute when the face is not installed.
-    HFONT f = CreateFontW(-m.px(font.height), width, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic ? TRUE : FALSE,
-                          FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                          DEFAULT_PITCH | FF_DONTCARE, wideText(font.name).c_str());
-    if (f == nullptr) f = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    fonts.emplace(key, f);
-    return f;
-}
-
-int textWidth(HDC dc, HFONT font, const std::string& text) {
-    HGDIOBJ old = SelectObject(dc, font);
-    RECT r{0, 0, 0, 0};
-    const std::wstring wide = wideText(text);
-    DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r, DT_CALCRECT | DT_SINGLELINE);
-    SelectObject(dc, old);
-    return r.right - r.left;
-}
-
-// The width a rich text box's lines have: the box less its sunken edge and
-// margins, and less the scroll bar when the lines are more than it shows.
-int richTextRoom(HFONT font, std::size_t lineCount, const Rect& bounds, const Metrics& m) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    int room = m.px(bounds.width) - 2 * GetSystemMetrics(SM_CXEDGE) - m.px(8);
-    const int inside = m.px(bounds.height) - 2 * GetSystemMetrics(SM_CYEDGE) - m.px(4);
-    if (static_cast<long long>(lineCount) * tm.tmHeight > inside) room -= GetSystemMetrics(SM_CXVSCROLL);
-    return room;
-}
-
-}  // namespace
-
-HFONT nativeFont(const Font& font, const Metrics& m) { return makeFont(font, m, 0); }
-
-HFONT smallerToFit(const Font& font, const Metrics& m, const std::vector<std::string>& texts, int room) {
-    HDC dc = GetDC(nullptr);
-    Font smaller = font;
-    HFONT fitting = makeFont(smaller, m, 0);
-    for (; smaller.height > font.height * 2 / 3; --smaller.height) {
-        fitting = makeFont(smaller, m, 0);
-        bool fits = true;
-        for (const std::string& text : texts) fits = fits && textWidth(dc, fitting, text) <= room;
-        if (fits) break;
-    }
-    ReleaseDC(nullptr, dc);
-    return fitting;
-}
-
-HFONT fittingFont(const Font& font, const Metrics& m, const std::vector<std::string>& texts, int room) {
-    HFONT normal = makeFont(font, m, 0);
-    if (room <= 0) return normal;
-    HDC dc = GetDC(nullptr);
-    const std::string* widest = nullptr;
-    int needed = 0;
-    for (const std::string& text : texts) {
-        const int width = textWidth(dc, normal, text);
-        if (width > needed) {
-            needed = width;
-            widest = &text;
-        }
-    }
-    HFONT fitting = normal;
-    if (needed > room) {
-        // The substitute for a missing face is often wider than the designed one:
-        // the same face, narrowed, keeps the whole caption in the designed place.
-        TEXTMETRICW tm{};
-        HGDIOBJ old = SelectObject(dc, normal);
-        GetTextMetricsW(dc, &tm);
-        SelectObject(dc, old);
-        for (int width = tm.tmAveCharWidth * room / needed; width >= 1; --width) {
-            fitting = makeFont(font, m, width);
-            if (textWidth(dc, fitting, *widest) <= room) break;
-        }
-    }
-    ReleaseDC(nullptr, dc);
-    return fitting;
-}
-
 RECT placeOnForm(const Control& c, const Metrics& m, SIZE grown) {
     const Rect r = toravell::placeOnForm(c, [&m](int n) { return m.px(n); }, grown.cx, grown.cy);
     return {r.left, r.top, r.left + r.width, r.top + r.height};
@@ -319,60 +185,6 @@ void createWidget(Widget& w, HWND form, const Metrics& m) {
         SendMessageW(w.hwnd, EM_SETTEXTMODE, TM_PLAINTEXT, 0);
     }
 }
-
-namespace {
-
-// The texts whose width decides a control's font or size.
-std::vector<std::string> fittedTexts(const Control& c) {
-    switch (c.kind) {
-        case ControlKind::GroupBox: return {static_cast<const GroupBox&>(c).caption};
-        case ControlKind::Label: return {static_cast<const Label&>(c).caption};
-        case ControlKind::RichEdit: return static_cast<const RichEdit&>(c).lines;
-        default: return {};
-    }
-}
-
-bool sameFont(const Font& a, const Font& b) {
-    return a.name == b.name && a.height == b.height && a.bold == b.bold && a.italic == b.italic;
-}
-
-bool sameBounds(const Rect& a, const Rect& b) {
-    return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
-}
-
-// Works out the control's font, and a label's size, again only when what they
-// depend on changed: measuring text on every sync would cost for nothing.
-void updateFit(Widget& w, const Metrics& m) {
-    const Control& c = w.model;
-    std::vector<std::string> texts = fittedTexts(c);
-    Widget::Fit& f = w.fit;
-    if (f.font != nullptr && sameFont(f.designFont, c.font) && sameBounds(f.bounds, c.bounds) && f.texts == texts)
-        return;
-    HFONT font = nativeFont(c.font, m);
-    SIZE size{m.px(c.bounds.width), m.px(c.bounds.height)};
-    switch (c.kind) {
-        case ControlKind::GroupBox:
-            // The room the frame leaves for the caption.
-            font = fittingFont(c.font, m, texts, size.cx - m.px(18));
-            break;
-        case ControlKind::RichEdit:
-            // Its lines were broken by hand to fit the box in the designed face.
-            font = smallerToFit(c.font, m, texts, richTextRoom(font, texts.size(), c.bounds, m));
-            break;
-        case ControlKind::Label:
-            size = labelSize(w.hwnd, font, texts.front());
-            break;
-        default:
-            break;
-    }
-    f.designFont = c.font;
-    f.bounds = c.bounds;
-    f.texts = std::move(texts);
-    f.font = font;
-    f.size = size;
-}
-
-}  // namespace
 
 void syncWidget(Widget& w, const Metrics& m, SIZE grown) {
     if (w.hwnd == nullptr) return;

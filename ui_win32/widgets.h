@@ -1,7 +1,7 @@
 // One native control per control kind of forms/: creating it and copying the
 // model's state onto it, only what changed since the last copy. The owner-drawn
-// kinds draw in drawing.cpp, the lists are in lists.cpp. Decides nothing about the
-// program.
+// kinds draw in drawing.cpp, the lists are in lists.cpp, the fonts in fonts.cpp
+// and the fit of their texts in text_fit.cpp. Decides nothing about the program.
 #pragma once
 
 #ifndef NOMINMAX
@@ -25,17 +25,6 @@ struct Metrics {
 
 // The system's dots per inch, read once (the manifest declares the program aware of it).
 Metrics screenMetrics();
-
-// The native font for a Font, made once and kept for the whole run.
-HFONT nativeFont(const Font& font, const Metrics& m);
-// The font narrowed, when needed, so each text fits in `room` pixels on one line:
-// a caption is never cut, even when a wider face stands in for a missing one. For
-// the group box, whose caption the system draws; the owner-drawn kinds squeeze
-// theirs (drawLine), which keeps the strokes' weight.
-HFONT fittingFont(const Font& font, const Metrics& m, const std::vector<std::string>& texts, int room);
-// The font made smaller, down to two thirds, until each text fits in `room`: for
-// the rich text box, which draws every face at its own width.
-HFONT smallerToFit(const Font& font, const Metrics& m, const std::vector<std::string>& texts, int room);
 
 // A control's place on its form in device pixels: a group box's children are placed
 // relative to the group box, as in the designer, but live on the form's window.
