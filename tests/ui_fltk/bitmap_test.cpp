@@ -433,7 +433,9 @@ TEST(Icon, EverySizeInEveryFileHasSeeThroughCornersAndAnOpaqueMiddle) {
         const std::string name = "toravell.ico at " + std::to_string(image.pixels.width);
         all.emplace_back(name, image.pixels);
         // Whatever draws icons without alpha masks the corners out too.
-        if (image.cornerMasked) EXPECT_TRUE(*image.cornerMasked) << name;
+        if (image.cornerMasked) {
+            EXPECT_TRUE(*image.cornerMasked) << name;
+        }
     }
     for (const auto& [name, b] : all) {
         SCOPED_TRACE(name);
