@@ -3,6 +3,9 @@
 // thumbnail table offset from 584, the generations' net object count from
 // 322, compression from 334. What follows the chunk table (the package
 // source, the packages to cook, texture allocations) is not needed and not read.
+// One file past the usual length: the reader is one class whose parts (the
+// summary, the view of the uncompressed file over stored bytes and chunks, the
+// memory allowance) share its state, and apart each would need the others' insides.
 #include "package_files/package_reader.h"
 
 #include <algorithm>
