@@ -39,6 +39,4 @@ bool InstalledFiles::holdsMap(std::string_view mapName, std::string& buffer) con
     return byFoldedName_.count(buffer) != 0;
 }
 
-void InstalledFiles::add(std::string_view fileName) { byFoldedName_.emplace(foldedName(fileName), fileName); }
-
 }  // namespace toravell

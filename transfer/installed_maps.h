@@ -36,8 +36,6 @@ public:
     // Whether a map's file is there; `buffer` serves every call, so that marking a
     // long list allocates nothing per map.
     bool holdsMap(std::string_view mapName, std::string& buffer) const;
-    // A file put in place under this name since the listing.
-    void add(std::string_view fileName);
 
 private:
     std::string folder_;
