@@ -59,13 +59,18 @@ std::string noMapsText(IndexRead read) {
 bool readListedMaps(const Output& output, const std::function<void()>& restart,
                     const std::function<void(const IndexLine&)>& onMap,
                     const std::function<void(const IndexLine&)>& onOther = nullptr) {
+    std::size_t nulLine = 0;
     const IndexRead read = readCacheIndex(restart, [&](std::string_view line) {
         const IndexLine l = examineIndexLine(line);
         if (l.listed) onMap(l);
         else if (onOther && l.equals != IndexLine::npos) onOther(l);
         return true;
-    });
-    if (read == IndexRead::Read) return true;
+    }, &nulLine);
+    if (read == IndexRead::Read) {
+        // The maps after it are not listed, and emptying keeps the index.
+        if (nulLine != 0) printLine(output, Stream::Err, nulInIndexText(nulLine));
+        return true;
+    }
     printLine(output, Stream::Err, noMapsText(read));
     return false;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/files/files.h"
+#include "translation/translation.h"
 
 namespace toravell {
 
@@ -97,12 +98,17 @@ IndexNames decodedNames(const IndexLine& line, std::string& keyBuffer, std::stri
     return {utf8FromIndex(line.key, keyBuffer), utf8FromIndex(line.mapName, mapNameBuffer)};
 }
 
-IndexRead readCacheIndex(const std::function<void()>& restart, const LineHandler& onLine) {
+IndexRead readCacheIndex(const std::function<void()>& restart, const LineHandler& onLine, std::size_t* nulLine) {
+    if (nulLine != nullptr) *nulLine = 0;
     // The game may be writing the index meanwhile; that must not stop the test.
     if (!canOpenForReading(kCacheIndex, ShareMode::ReadWrite)) return IndexRead::Missing;
     // The read itself keeps writers out, or reads again until the file held still.
-    if (!readLines(kCacheIndex, ShareMode::Read, restart, onLine)) return IndexRead::Unreadable;
+    if (!readLines(kCacheIndex, ShareMode::Read, restart, onLine, nulLine)) return IndexRead::Unreadable;
     return IndexRead::Read;
+}
+
+std::string nulInIndexText(std::size_t line) {
+    return fill(tr("Cache.ini holds a NUL byte at line %1: what follows was not read."), line);
 }
 
 }  // namespace toravell

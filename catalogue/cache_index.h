@@ -46,6 +46,12 @@ enum class IndexRead {
 
 // Reads the working folder's index, handing each line to `onLine`; `restart`
 // runs before the lines are handed over again, and after a failed read.
-IndexRead readCacheIndex(const std::function<void()>& restart, const LineHandler& onLine);
+// `nulLine`, when given, receives the line in which a NUL byte ended the index
+// (the lines after it were not read), or 0.
+IndexRead readCacheIndex(const std::function<void()>& restart, const LineHandler& onLine,
+                         std::size_t* nulLine = nullptr);
+
+// What to tell the player when a NUL byte ended the index at that line.
+std::string nulInIndexText(std::size_t line);
 
 }  // namespace toravell

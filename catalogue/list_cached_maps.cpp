@@ -39,6 +39,7 @@ bool TForm1::ListCachedMaps() {
     };
 
     std::string keyBuffer, nameBuffer;
+    std::size_t nulLine = 0;
     const IndexRead read = readCacheIndex(restart, [&](std::string_view fileLine) {
         const IndexLine line = examineIndexLine(throughBox(Edit26, fileLine));
         if (line.equals == IndexLine::npos) return true;
@@ -52,7 +53,7 @@ bool TForm1::ListCachedMaps() {
             ListBox9.add(names.key);
         }
         return true;
-    });
+    }, &nulLine);
     if (read == IndexRead::Missing) {
         CheckListBox4.add(tr("No maps in your Cache"));
         CheckListBox4.enabled = false;
@@ -60,6 +61,8 @@ bool TForm1::ListCachedMaps() {
         return false;
     }
     if (read == IndexRead::Unreadable) throw fileOpenError(kCacheIndex);
+    // The maps after it are not in the list, and emptying would not know them.
+    if (nulLine != 0) ShowMessage(nulInIndexText(nulLine));
     return true;
 }
 

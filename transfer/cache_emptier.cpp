@@ -52,7 +52,7 @@ public:
             if (l.listed && isPlainFileName(names.key) && isPlainFileName(names.mapName))
                 named_[foldedName(names.key)].emplace_back(names.mapName);
             return true;
-        });
+        }, &nulLine_);
         // The index as it was read: it may be deleted only as it was, never once
         // the game or another run has written a line into it since.
         if (before && snapshotOf(indexName_) == before) indexRead_ = before;
@@ -136,6 +136,8 @@ public:
                 removeLink(entry);
             } else if (index && cacheFilesLeft) {
                 stay(entry, tr("It lists the cache files that stayed beside it."));
+            } else if (index && nulLine_ != 0) {
+                stay(entry, nulInIndexText(nulLine_));  // not read whole: it may list more
             } else if (kind == EntryKind::Other) {
                 stay(entry, tr("It is not a regular file."));
             } else if (isReadOnlyFile(entry)) {
@@ -212,6 +214,7 @@ private:
     const WorkSteps& work_;
     std::string indexName_ = kCacheIndex;
     std::optional<FileSnapshot> indexRead_;  // the index as read, when it held still around the reading
+    std::size_t nulLine_ = 0;                // the line where a NUL byte ended the index, if one did
     std::unordered_map<std::string, std::vector<std::string>> named_;
     std::unordered_map<std::string, std::vector<const InstalledCopy*>> copies_;
     std::optional<std::string> folder_;

@@ -10,7 +10,7 @@
 namespace toravell {
 
 bool readLines(const std::string& name, ShareMode others, const std::function<void()>& restart,
-               const LineHandler& onLine) {
+               const LineHandler& onLine, std::size_t* nulLine) {
     LineSplitter lines;
     const bool read = readFile(
         name, others,
@@ -20,6 +20,7 @@ bool readLines(const std::string& name, ShareMode others, const std::function<vo
         },
         [&](std::string_view piece) { return lines.feed(piece, onLine); });
     if (read) lines.finish(onLine);
+    if (nulLine != nullptr) *nulLine = read ? lines.nulLine() : 0;
     return read;
 }
 

@@ -55,8 +55,12 @@ bool LineSplitter::feed(std::string_view piece, const LineHandler& onLine) {
             line = {};
             overlong_ = true;
         }
-        if (piece[stop] == '\0') return end(line, onLine);
+        if (piece[stop] == '\0') {
+            nulLine_ = lines_ + 1;
+            return end(line, onLine);
+        }
         overlong_ = false;
+        ++lines_;
         if (!onLine(line)) return end({}, onLine);
         partial_.clear();
         pos = stop + 1;
@@ -101,6 +105,8 @@ void LineSplitter::reset() {
     overlong_ = false;
     crEnded_ = false;
     ended_ = false;
+    lines_ = 0;
+    nulLine_ = 0;
 }
 
 void forEachLine(std::string_view text, const LineHandler& onLine) {

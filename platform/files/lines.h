@@ -31,6 +31,9 @@ public:
     void finish(const LineHandler& onLine);
     // Forgets everything fed so far, to start the text again.
     void reset();
+    // The number of the line (from 1) in which a NUL byte ended the text; 0 when
+    // none did. What follows it was never read: a reader may have to say so.
+    std::size_t nulLine() const { return nulLine_; }
 
 private:
     bool end(std::string_view lastLine, const LineHandler& onLine);
@@ -40,6 +43,8 @@ private:
     bool overlong_ = false;  // the line being cut off is longer than kLongestLine: not kept
     bool crEnded_ = false;  // the last piece ended with a CR: an LF opening the next belongs to it
     bool ended_ = false;
+    std::size_t lines_ = 0;    // lines handed over
+    std::size_t nulLine_ = 0;  // see nulLine()
 };
 
 // Hands each line of a text held whole to `onLine`, in order.

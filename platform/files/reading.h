@@ -2,6 +2,7 @@
 // names resolve against the current folder.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,8 +35,10 @@ bool readFile(const std::string& name, ShareMode others, const std::function<voi
 
 // The lines of a text file, read as readFile reads, handed to `onLine` in order
 // (see LineSplitter); `restart` runs before the lines are handed over again.
+// `nulLine`, when given, receives the number of the line in which a NUL byte
+// ended the text, or 0.
 bool readLines(const std::string& name, ShareMode others, const std::function<void()>& restart,
-               const LineHandler& onLine);
+               const LineHandler& onLine, std::size_t* nulLine = nullptr);
 
 // The file's whole content, or nothing when readFile fails.
 std::optional<std::string> readWholeFile(const std::string& name, ShareMode others);

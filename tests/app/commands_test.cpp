@@ -70,6 +70,27 @@ TEST_F(CommandLineRuns, ListsTheMapsInIndexOrder) {
     EXPECT_EQ(r.err, "");
 }
 
+TEST_F(CommandLineRuns, SaysWhereANulEndedTheIndexAndEmptyingKeepsIt) {
+    using namespace std::string_literals;
+    write("Cache.ini", "[Cache]\r\nk1=DM-One\r\nk2=Core-Th\0ing\r\nk3=CTF-Two\r\nk4=WAR-Three\r\n"s);
+    const std::string said = "Cache.ini holds a NUL byte at line 3: what follows was not read." + std::string(kLineEnd);
+    const Outcome listed = run({"--list"});
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_EQ(listed.out, lines({"DM-One"}));
+    EXPECT_EQ(listed.err, said);
+
+    const Outcome emptied = run({"--install-all", "--empty"});
+    EXPECT_EQ(read("CustomMaps/DM-One.ut3"), "one");
+    EXPECT_FALSE(exists("k1.uxx"));
+    // The maps it did not show are no installed maps' and the index is not whole: it stays.
+    EXPECT_TRUE(exists("Cache.ini"));
+    EXPECT_NE(emptied.err.find(said), std::string::npos) << emptied.err;
+    EXPECT_NE(emptied.err.find("Stayed in the Cache folder Cache.ini: Cache.ini holds a NUL byte at line 3"),
+              std::string::npos)
+        << emptied.err;
+    EXPECT_NE(emptied.exitCode, 0);
+}
+
 TEST_F(CommandLineRuns, ListsNothingWithoutAReadableIndex) {
     std::filesystem::remove(root / "Cache.ini");
     const Outcome r = run({"--list"});

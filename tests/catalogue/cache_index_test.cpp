@@ -83,6 +83,9 @@ TEST_F(CacheIndex, EndsAtTheFirstNul) {
     write("Cache.ini", "a=DM-One\r\nb=DM-T\0wo\r\nc=DM-Three\r\n"s);
     start();
     EXPECT_EQ(mapList(), (Strings{"DM-One", "DM-T"}));
+    // What the list does not show is said.
+    ASSERT_FALSE(boxes().empty());
+    EXPECT_EQ(boxes().back(), testkit::message("Cache.ini holds a NUL byte at line 2: what follows was not read."));
 }
 
 TEST_F(CacheIndex, FindsTheIndexWithoutRegardToCase) {

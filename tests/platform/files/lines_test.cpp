@@ -69,6 +69,32 @@ TEST(Lines, EndAtEveryLineEndFormAndAtNulHoweverTheTextArrives) {
     }
 }
 
+TEST(Lines, SayInWhichLineANulEndedTheText) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        std::size_t nulLine;  // 0: no NUL ended it
+    };
+    const Case cases[] = {
+        {"a\nb\n", 0}, {"a\0b"s, 1}, {"\0a"s, 1}, {"a\n\0b"s, 2}, {"a\r\0\nb"s, 2}, {"a\r\nb\r\nc\0"s, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        // Whole, and cut at every byte: where the pieces end must not move the count.
+        for (const std::size_t piece : {c.text.size() + 1, std::size_t{1}}) {
+            LineSplitter splitter;
+            const LineHandler any = [](std::string_view) { return true; };
+            bool more = true;
+            for (std::size_t at = 0; more && at < c.text.size(); at += piece)
+                more = splitter.feed(std::string_view(c.text).substr(at, piece), any);
+            if (more) splitter.finish(any);
+            EXPECT_EQ(splitter.nulLine(), c.nulLine) << "pieces of " << piece;
+            splitter.reset();
+            EXPECT_EQ(splitter.nulLine(), 0u);
+        }
+    }
+}
+
 TEST(Lines, StopWhenNoFurtherLineIsWanted) {
     LineSplitter splitter;
     Lines seen;
