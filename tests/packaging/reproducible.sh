@@ -24,9 +24,18 @@ copy=$(mktemp -d /tmp/toravell-second-build.XXXXXX)
 log=$copy.log
 trap 'rm -rf "$copy" "$log"' EXIT
 
-# A locale other than scripts/package's own C.UTF-8 where one is installed.
+# A German locale, other than scripts/package's own C.UTF-8: the system's, or
+# else one of the test's own (no root, nothing of the system changed) with
+# C.UTF-8 beside it, for scripts/package to switch to; C.UTF-8 alone where
+# neither can be had.
 locale=C.UTF-8
-if locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then locale=de_DE.UTF-8; fi
+if locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  locale=de_DE.UTF-8
+elif { localedef -i de_DE -f UTF-8 "$copy/locales/de_DE.UTF-8" >/dev/null 2>&1 || [ -d "$copy/locales/de_DE.UTF-8" ]; } &&
+     cp -R /usr/lib/locale/C.utf8 "$copy/locales/" 2>/dev/null; then
+  export LOCPATH=$copy/locales
+  locale=de_DE.UTF-8
+fi
 (
   umask 077
   git clone --quiet --no-hardlinks --no-checkout "$root" "$copy/toravell"
