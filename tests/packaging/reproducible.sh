@@ -31,7 +31,7 @@ trap 'rm -rf "$copy" "$log"' EXIT
 locale=C.UTF-8
 if locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
   locale=de_DE.UTF-8
-elif { localedef -i de_DE -f UTF-8 "$copy/locales/de_DE.UTF-8" >/dev/null 2>&1 || [ -d "$copy/locales/de_DE.UTF-8" ]; } &&
+elif mkdir -p "$copy/locales" && { localedef -i de_DE -f UTF-8 "$copy/locales/de_DE.UTF-8" >/dev/null 2>&1 || [ -d "$copy/locales/de_DE.UTF-8" ]; } &&
      cp -R /usr/lib/locale/C.utf8 "$copy/locales/" 2>/dev/null; then
   export LOCPATH=$copy/locales
   locale=de_DE.UTF-8
