@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Linux program keeps nothing of FLTK's in the home folder: started, with
 # the Configuration window and its folder browser opened and cancelled, the
-# Cache folder browser opened and cancelled, and ended by the title bar's
-# close, it leaves no ~/.fltk (FLTK would keep its options and its file
+# Cache folder browser opened and cancelled, and ended by the window manager's
+# close (Alt+F4), it leaves no ~/.fltk (FLTK would keep its options and its file
 # chooser's settings there, and no uninstall would remove them). Once with
 # GTK's folder browser where GTK is installed, once with FLTK's own, GTK made
 # unloadable (WITHOUT_GTK names the library that does it).
@@ -27,8 +27,7 @@ chooser_kind() {
 # take keys yet when it first shows).
 gone() { [ -z "$(visible_window "$1")" ]; }
 cancel_browser() {
-  local try
-  for try in 1 2 3; do
+  for _ in 1 2 3; do
     keys "$1" Escape
     eventually gone "$2" && return 0
   done
