@@ -64,3 +64,33 @@ function(toravell_read_linguas file variable)
   endforeach()
   set(${variable} ${languages} PARENT_SCOPE)
 endfunction()
+
+# A file for the Linux desktop (a menu entry, AppStream metainfo) whose texts
+# scripts/update-po puts in the catalogues, written by msgfmt with each
+# language's translation beside the English text:
+#
+#   toravell_translated_file(NAME <target> DESKTOP|XML TEMPLATE <file> OUTPUT <file> PO_DIR <folder>)
+#
+# DESKTOP: a desktop entry's Name, GenericName and Comment (the keys
+# scripts/update-po extracts); XML: the texts of an AppStream metainfo file
+# (named *.metainfo.xml, for msgfmt's rules). Every language of
+# PO_DIR/LINGUAS; a text a catalogue leaves as it is gets no line of its own.
+function(toravell_translated_file)
+  cmake_parse_arguments(ARG "DESKTOP;XML" "NAME;TEMPLATE;OUTPUT;PO_DIR" "" ${ARGN})
+  find_program(MSGFMT msgfmt REQUIRED)
+  toravell_read_linguas(${ARG_PO_DIR}/LINGUAS languages)
+  list(TRANSFORM languages PREPEND ${ARG_PO_DIR}/ OUTPUT_VARIABLE catalogues)
+  list(TRANSFORM catalogues APPEND .po)
+  if(ARG_DESKTOP)
+    set(mode --desktop --keyword --keyword=Name --keyword=GenericName --keyword=Comment)
+  else()
+    set(mode --xml)
+  endif()
+  add_custom_command(
+    OUTPUT ${ARG_OUTPUT}
+    COMMAND ${MSGFMT} ${mode} --template=${ARG_TEMPLATE} -d ${ARG_PO_DIR} -o ${ARG_OUTPUT}
+    DEPENDS ${ARG_TEMPLATE} ${ARG_PO_DIR}/LINGUAS ${catalogues}
+    COMMENT "Translating ${ARG_OUTPUT}"
+    VERBATIM)
+  add_custom_target(${ARG_NAME} ALL DEPENDS ${ARG_OUTPUT})
+endfunction()

@@ -1,11 +1,14 @@
 #!/bin/sh
 # Installs Toravell from this folder for you alone: the program into
 # ~/.local/bin and its translations beside it, in ~/.local/share/locale, where
-# the program looks for them; its menu entry, icons, man page and metainfo into
-# ~/.local/share (or $XDG_DATA_HOME), with this README and the licences. No
-# root: it works on a read-only system such as SteamOS. Every file it puts in
-# place and every folder it makes is listed in
+# the program looks for them; its man page into ~/.local/share/man, where man
+# looks once ~/.local/bin is on the PATH (man-db derives its search from the
+# PATH; it knows nothing of $XDG_DATA_HOME); its menu entry, icons and
+# metainfo into ~/.local/share (or $XDG_DATA_HOME), with this README and the
+# licences. No root: it works on a read-only system such as SteamOS. Every
+# file it puts in place and every folder it makes is listed in
 # ~/.local/share/toravell/installed-files, which uninstall.sh removes exactly.
+# When ~/.local/bin is not on the PATH, it says how to put it there.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd -P)
 die() { printf 'install.sh: %s\n' "$*" >&2; exit 1; }
@@ -18,6 +21,7 @@ case $HOME in *'
 '*) die "your home folder's name holds a line break" ;; esac
 bin=$HOME/.local/bin
 locale=$HOME/.local/share/locale
+man=$HOME/.local/share/man
 case ${XDG_DATA_HOME:-} in
   /*) data=$XDG_DATA_HOME ;;
   *) data=$HOME/.local/share ;;
@@ -82,6 +86,8 @@ put "$here/bin/toravell" "$bin/toravell" 755
       ;;
     # Found from the program's own folder, whatever data folder is set.
     locale/*) put "$here/share/$file" "$locale/${file#locale/}" 644 ;;
+    # Where man finds it from ~/.local/bin on the PATH, whatever data folder is set.
+    man/*) put "$here/share/$file" "$man/${file#man/}" 644 ;;
     *) put "$here/share/$file" "$data/$file" 644 ;;
   esac
 done
@@ -91,7 +97,21 @@ put "$here/uninstall.sh" "$state/uninstall.sh" 755
 
 echo "Installed $version for you: Toravell is in your menu (Games)."
 case :${PATH:-}: in
-  *:"$bin":*) echo "In a terminal: toravell --help" ;;
-  *) echo "In a terminal: $bin/toravell --help ($bin is not on your PATH)" ;;
+  *:"$bin":*) echo "In a terminal: toravell --help, and man toravell" ;;
+  *)
+    # Printed with $HOME as it is, so the line is right whatever the home's name holds.
+    # shellcheck disable=SC2016
+    printf '%s\n' \
+      "$bin is not on your PATH: in a terminal, $bin/toravell --help works now;" \
+      "toravell and man toravell work once it is on it. Add this line to your" \
+      "shell's start-up file (~/.bashrc for bash, ~/.zshrc for zsh, or ~/.profile)" \
+      "and open a new terminal:" \
+      "" \
+      '    export PATH="$HOME/.local/bin:$PATH"' \
+      "" \
+      "(For man toravell alone, the line" \
+      '    export MANPATH="$HOME/.local/share/man:"' \
+      "does it; the last : keeps the system's manual pages.)"
+    ;;
 esac
 echo "To remove it: $state/uninstall.sh"

@@ -3,8 +3,8 @@
 # ~/.local/share/toravell/installed-files names it: those files, then the
 # folders install.sh made, each only when it is empty. Nothing else is
 # touched; a list that names anything outside ~/.local/bin, the translations'
-# ~/.local/share/locale and the data folder is refused whole. --quiet: no
-# report (install.sh replacing a version).
+# ~/.local/share/locale, the man page's ~/.local/share/man and the data folder
+# is refused whole. --quiet: no report (install.sh replacing a version).
 set -eu
 die() { printf 'uninstall.sh: %s\n' "$*" >&2; exit 1; }
 quiet=false
@@ -16,6 +16,7 @@ case ${HOME:-} in
 esac
 bin=$HOME/.local/bin
 locale=$HOME/.local/share/locale
+man=$HOME/.local/share/man
 case ${XDG_DATA_HOME:-} in
   /*) data=$XDG_DATA_HOME ;;
   *) data=$HOME/.local/share ;;
@@ -29,7 +30,7 @@ manifest=$state/installed-files
 while IFS= read -r line; do
   path=${line#? }
   case $line in
-    "f $bin/"* | "f $locale/"* | "f $data/"*) ;;
+    "f $bin/"* | "f $locale/"* | "f $man/"* | "f $data/"*) ;;
     "d /"*) ;;  # removed only when empty
     *) die "$manifest names something install.sh does not make: $line" ;;
   esac

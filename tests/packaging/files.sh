@@ -2,8 +2,9 @@
 # What dist/ holds: the six release files and no other, SHA256SUMS over the
 # five; the zip and the tarball with exactly their files; every release file
 # with the licence notices of what is built in; the version set in CMake in
-# every name, version block and text that carries one; and both Windows
-# programs with the same manifest and a version block naming the publisher.
+# every name, version block and text that carries one; both Windows programs
+# with the same manifest and a version block naming the publisher; and every
+# file of the packages with the mode it is installed with.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . build/linux/release.env
@@ -47,6 +48,24 @@ dpkg-deb -c "dist/$deb" | awk '$1 !~ /^d/ { print $6 }' | sed -n 's|^\./usr/||p'
   fail "the tarball does not hold the .deb's program files and its own four"
 tar -xzf "dist/$tarball" -C "$work"
 head -n 1 "$work/toravell-${VERSION}-linux-x86_64/README" | grep -q "^Toravell $VERSION " || fail "the tarball's README names another version"
+
+# Every entry's mode, whatever umask the checkout was made under: folders,
+# programs and scripts 755, every other file 644 (a 0600 file is unreadable
+# to all but root once installed; rpmlint and lintian flag it).
+modes_as_released() {  # WHAT, reading "MODE PATH" lines
+  awk -v what="$1" '
+    $1 ~ /^d/ { want = "drwxr-xr-x" }
+    $1 !~ /^d/ {
+      want = ($2 ~ /(^|\/)(bin\/toravell|install\.sh|uninstall\.sh|toravell\.exe|toravell\.com)$/) ? "-rwxr-xr-x" : "-rw-r--r--"
+    }
+    $1 != want { print what ": " $2 " is " $1 ", not " want > "/dev/stderr"; bad = 1 }
+    END { exit bad }'
+}
+dpkg-deb -c "dist/$deb" | awk '{ print $1, $6 }' | modes_as_released "the .deb" || fail "the .deb has files of other modes"
+rpm -qp --qf '[%{FILEMODES:perms} %{FILENAMES}\n]' "dist/$rpmfile" | modes_as_released "the RPM" ||
+  fail "the RPM has files of other modes"
+tar -tvzf "dist/$tarball" | awk '{ print $1, $6 }' | modes_as_released "the tarball" || fail "the tarball has files of other modes"
+unzip -Z "dist/$zip" | awk '/^[-d]/ { print $1, $NF }' | modes_as_released "the zip" || fail "the zip has files of other modes"
 
 # The notices in every release file: Toravell's licence and those of what is
 # linked in. The Linux ones are one text; the setup program installs the

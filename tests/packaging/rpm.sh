@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The RPM from dist/ against the Debian package built beside it: the same
-# name, version, maintainer, summary and description, the same C library
+# name, version, maintainer, summary and description, a licence tag that says
+# what the shipped notices say, the project's page, the same C library
 # floor, and the same files byte for byte (the Debian-only ones aside, the
 # notices and the change log where Fedora keeps them). Installed into a
 # scratch root with rpm, verified, run, and removed without a file left.
@@ -29,6 +30,11 @@ summary=$(deb_field Description | head -n 1)
 deb_field Description | tail -n +2 | sed 's/^ //; s/^\.$//' >"$work/deb-description"
 q '%{DESCRIPTION}\n' | diff -u "$work/deb-description" - || fail "the description differs from the .deb's"
 [ "$(q '%{BUILDHOST}')" = reproducible ] || fail "the build host $(q '%{BUILDHOST}') is in the package"
+
+# The project's page, on the forge whose address the maintainer's is.
+[ "$(q '%{URL}')" = "$HOMEPAGE" ] || fail "URL [$(q '%{URL}')], not [$HOMEPAGE]"
+forge=${MAINTAINER#*@users.noreply.}
+case $HOMEPAGE in "https://${forge%>}/"*) ;; *) fail "the page $HOMEPAGE is not on the maintainer's forge ${forge%>}" ;; esac
 
 # The same C library floor as dpkg-shlibdeps found for the .deb.
 floor=$(rpm -qpR "$rpmfile" | sed -n 's/^libc\.so\.6(GLIBC_\([0-9.]*\))(64bit)$/\1/p' | sort -V | tail -n 1)
@@ -60,6 +66,27 @@ while read -r f; do
     *) [ -d "$scratch$f" ] || cmp -s "$scratch$f" "$work/deb$f" ;;
   esac || fail "the installed $f is not the .deb's"
 done <"$work/files"
+# The licence tag says what the shipped notices say: where a notice allows
+# "any later version", the tag's term is the -or-later one.
+notices=$scratch/usr/share/licenses/toravell/copyright
+notice_of() {  # PACKAGE: its section of the notices, on one line
+  awk -v p="As Debian ships it with $1" 'index($0, p) == 1 { on = 1; next } /^=====/ { on = 0 } on' "$notices" |
+    tr '\n' ' ' | tr -s ' '
+}
+licence=$(q '%{LICENSE}')
+# package (its name's start) | what its notice says | what the tag holds for it
+terms=(
+  "libfltk1.3|either version 2 of the License, or (at your option) any later version|LGPL-2.0-or-later WITH FLTK-exception"
+  "libgcc-|version 3, or (at your option) any later version|GPL-3.0-or-later WITH GCC-exception-3.1"
+  "libfreetype|either version 2 of the License, or (at your option) any later version|(FTL OR GPL-2.0-or-later)"
+  "zlib1g|Permission is granted to anyone to use this software for any purpose|Zlib"
+)
+for row in "${terms[@]}"; do
+  IFS='|' read -r package says term <<<"$row"
+  notice_of "$package" | grep -qF -- "$says" || fail "the notice of $package does not say [$says]"
+  case " $licence " in *" $term "*) ;; *) fail "the licence tag [$licence] lacks [$term] for $package" ;; esac
+done
+
 version=$("$scratch/usr/bin/toravell" --version) || fail "the installed program does not start"
 [ "$version" = "Toravell $VERSION" ] || fail "the installed program printed '$version'"
 . tests/packaging/languages.sh

@@ -2,10 +2,11 @@
 # The portable Linux tarball from dist/, as a player without root uses it: its
 # install.sh run in a scratch home (a name with a space, a quote, $, \ and %) that
 # already holds files of its own; the program started by the command of the
-# installed desktop entry, with ~/.local/bin off the PATH; a second install
-# over the first; then uninstall.sh leaves the home exactly as it was. Also
-# into $XDG_DATA_HOME, and an uninstall list that names a file outside its
-# places is refused before anything is removed.
+# installed desktop entry, with ~/.local/bin off the PATH; the PATH line
+# install.sh then prints, which makes toravell and man toravell work, and its
+# MANPATH line; a second install over the first; then uninstall.sh leaves the
+# home exactly as it was. Also into $XDG_DATA_HOME, and an uninstall list that
+# names a file outside its places is refused before anything is removed.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . build/linux/release.env
@@ -59,7 +60,7 @@ for layout in plain xdg; do
   cmp -s "$home/.local/bin/toravell" "$folder/bin/toravell" || fail "$layout: the installed program is not the tarball's"
   entry=$data/applications/toravell.desktop
   desktop-file-validate "$entry" || fail "$layout: desktop-file-validate $entry"
-  for f in icons/hicolor/48x48/apps/toravell.png man/man1/toravell.1.gz "metainfo/$APPSTREAM_ID.metainfo.xml" \
+  for f in icons/hicolor/48x48/apps/toravell.png "metainfo/$APPSTREAM_ID.metainfo.xml" \
            doc/toravell/LICENSE doc/toravell/README toravell/uninstall.sh; do
     [ -f "$data/$f" ] || fail "$layout: $data/$f was not installed"
   done
@@ -74,13 +75,33 @@ for layout in plain xdg; do
   expect_german "$layout: the installed program" "$home/.local/bin/toravell" "${env_vars[@]}"
   tryexec=$(sed -n 's/^TryExec=//p' "$entry" | sed 's/\\\\/\\/g')
   [ "$tryexec" = "$home/.local/bin/toravell" ] || fail "$layout: TryExec is [$tryexec]"
-  # The man page, from where man looks beside ~/.local/bin.
-  MANPATH="$data/man" man -P cat toravell 2>/dev/null | grep -q -- '--install-all' || fail "$layout: man toravell shows nothing"
+  # ~/.local/bin was not on the PATH: install.sh said so, with the line that
+  # puts it there, and with that line toravell and man toravell work, whatever
+  # the data folder; the MANPATH line alone gives man toravell and keeps the
+  # system's pages.
+  page=$home/.local/share/man/man1/toravell.1.gz
+  [ -f "$page" ] || fail "$layout: no $page"
+  path_line=$(grep -x '    export PATH="$HOME/.local/bin:$PATH"' "$work/install.log") ||
+    fail "$layout: install.sh did not say how to put ~/.local/bin on the PATH: $(cat "$work/install.log")"
+  manpath_line=$(grep -x '    export MANPATH="$HOME/.local/share/man:"' "$work/install.log") ||
+    fail "$layout: install.sh did not give the MANPATH line: $(cat "$work/install.log")"
+  # shellcheck disable=SC2016
+  found=$(env -i "${env_vars[@]}" sh -c "$path_line"'; command -v toravell; man -w toravell') ||
+    fail "$layout: with install.sh's PATH line, toravell or its man page was not found"
+  [ "$found" = "$home/.local/bin/toravell"$'\n'"$page" ] || fail "$layout: with install.sh's PATH line, found [$found]"
+  env -i "${env_vars[@]}" sh -c "$path_line; man -P cat toravell" 2>/dev/null | grep -q -- '--install-all' ||
+    fail "$layout: man toravell shows nothing"
+  found=$(env -i "${env_vars[@]}" sh -c "$manpath_line; man -w toravell man") ||
+    fail "$layout: with install.sh's MANPATH line, man found no toravell or no man"
+  [ "$found" = "$page"$'\n'"$(env -i PATH=/usr/bin:/bin man -w man)" ] || fail "$layout: with install.sh's MANPATH line, man found [$found]"
 
-  # Installed again over itself (a newer version): the same files, still one list.
+  # Installed again over itself (a newer version), now with ~/.local/bin on
+  # the PATH: the same files, still one list, and no word about the PATH.
   installed=$(sort "$data/toravell/installed-files")
-  env -i "${env_vars[@]}" sh "$folder/install.sh" >"$work/install.log" 2>&1 || fail "$layout: a second install.sh: $(cat "$work/install.log")"
+  env -i "${env_vars[@]}" PATH="$home/.local/bin:/usr/bin:/bin" sh "$folder/install.sh" >"$work/install.log" 2>&1 ||
+    fail "$layout: a second install.sh: $(cat "$work/install.log")"
   [ "$(sort "$data/toravell/installed-files")" = "$installed" ] || fail "$layout: the second install listed other files"
+  ! grep -q 'export' "$work/install.log" || fail "$layout: install.sh asked for a PATH that has ~/.local/bin: $(cat "$work/install.log")"
 
   # Removed by the installed uninstall.sh: the home as it was, to the byte.
   env -i "${env_vars[@]}" sh "$data/toravell/uninstall.sh" >"$work/uninstall.log" 2>&1 ||
