@@ -3,6 +3,8 @@
 // the custom maps folder with the same bytes; everything else goes to the trash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <thread>
 
@@ -70,6 +72,7 @@ TEST_F(Emptying, DeletesOnlyMapsInstalledWithTheSameBytes) {
         Tree cache;      // besides Cache.ini
         Tree installed;  // in CustomMaps
         Strings deleted, toTrash;
+        Strings stays = {};  // in the Cache folder
     };
     const Case cases[] = {
         {"installed", "a=DM-A\r\n", {{"a.uxx", "map a"}}, {{"DM-A.ut3", "map a"}}, {"a.uxx", "Cache.ini"}, {}},
@@ -83,7 +86,7 @@ TEST_F(Emptying, DeletesOnlyMapsInstalledWithTheSameBytes) {
          {{"DM-A.ut3", "map a"}}, {"a.uxx"}, {"x.uxx", "Cache.ini"}},
         {"an index that ends at a NUL", std::string("a=DM-A\r\n\0\0\0b=DM-B\r\n", 20),
          {{"a.uxx", "map a"}, {"b.uxx", "map b"}}, {{"DM-A.ut3", "map a"}, {"DM-B.ut3", "map b"}}, {"a.uxx"},
-         {"b.uxx", "Cache.ini"}},
+         {"b.uxx"}, {"Cache.ini"}},  // not read whole: the index stays
         {"no index", "", {{"a.uxx", "map a"}}, {{"DM-A.ut3", "map a"}}, {}, {"a.uxx"}},
     };
     for (const Case& c : cases) {
@@ -97,10 +100,13 @@ TEST_F(Emptying, DeletesOnlyMapsInstalledWithTheSameBytes) {
         for (const auto& [name, content] : before) write(name, content);
         for (const auto& [name, content] : c.installed) write("CustomMaps/" + name, content);
         const EmptyReport report = emptyCacheFiles();
-        EXPECT_TRUE(report.emptied());
+        EXPECT_EQ(report.emptied(), c.stays.empty());
         EXPECT_EQ(report.installedDeleted + report.otherDeleted, c.deleted.size());
         EXPECT_EQ(report.trashed, c.toTrash.size());
-        for (const auto& [name, content] : before) EXPECT_FALSE(exists(name)) << name;
+        for (const auto& [name, content] : before) {
+            const bool stays = std::find(c.stays.begin(), c.stays.end(), name) != c.stays.end();
+            EXPECT_EQ(exists(name), stays) << name;
+        }
         if (canSeeTrash()) {
             Tree expected;
             for (const std::string& name : c.toTrash) expected[name] = before.at(name);
@@ -115,12 +121,14 @@ TEST_F(Emptying, InstallAllWithNothingListedInstallsNothingAndDeletesNothing) {
         const char* what;
         std::string index;  // "<none>": no Cache.ini at all
         int exitCode;       // an index that lists nothing is nothing to do; no index is a failure
+        std::string saidFirst = {};
     };
     const Case cases[] = {
         {"empty", "", 0},
         {"only the section", "[Cache]\r\n", 0},
         {"only other game types", "a=BR-Bomb\r\nb=Engine-Core\r\n", 0},
-        {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0a=DM-A", 16), 0},
+        {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0a=DM-A", 16), 0,
+         "Cache.ini holds a NUL byte at line 1: what follows was not read." + std::string(kLineEnd)},
         {"no index", "<none>", 1},
     };
     for (const Case& c : cases) {
@@ -135,7 +143,8 @@ TEST_F(Emptying, InstallAllWithNothingListedInstallsNothingAndDeletesNothing) {
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_EQ(r.out, "");
         // Which folder it was, for a schedule's log.
-        EXPECT_EQ(r.err.rfind("No maps in your Cache (" + std::filesystem::current_path().string(), 0), 0u) << r.err;
+        EXPECT_EQ(r.err.rfind(c.saidFirst + "No maps in your Cache (" + std::filesystem::current_path().string(), 0), 0u)
+            << r.err;
         EXPECT_EQ(tree(), before);
     }
     EXPECT_EQ(run({"--list"}).exitCode, 1);
