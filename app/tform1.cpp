@@ -120,7 +120,7 @@ void TForm1::runWork(const std::function<void(const WorkSteps& steps)>& work) {
         ProgressBar1.position = d;
         // TRANSLATORS: the map or file at hand is the %1st of %2.
         Label31.caption = t == 0 ? std::string() : fill(tr("%1 of %2"), std::min(d + 1, t), t);
-    });
+    }, [&] { cancelAsked_ = true; });
 }
 
 void TForm1::Button3Click() { cancelAsked_ = true; }

@@ -58,7 +58,8 @@ void Application::showError(const std::string& text) const {
     desktop_.messageBox({title, errorBoxText(text), BoxIcon::Error});
 }
 
-void Application::runInBackground(const std::function<void()>& work, const std::function<void()>& tick) {
+void Application::runInBackground(const std::function<void()>& work, const std::function<void()>& tick,
+                                  const std::function<void()>& stop) {
     std::atomic<bool> done{false};
     std::exception_ptr error;
     std::thread worker([&] {
@@ -72,7 +73,8 @@ void Application::runInBackground(const std::function<void()>& work, const std::
     try {
         desktop_.serveEventsWhile([&] { return !done; }, tick);
     } catch (...) {
-        // The work must not outlive what it refers to.
+        // The work must not outlive what it refers to: it stops at its next step.
+        stop();
         worker.join();
         throw;
     }

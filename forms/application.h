@@ -66,7 +66,10 @@ public:
     // Runs `work` on a thread of its own while the windows go on serving events;
     // `tick` runs on this thread about every 50 ms meanwhile, to copy the work's
     // progress onto the forms. Returns when the work is done, raising what it raised.
-    void runInBackground(const std::function<void()>& work, const std::function<void()>& tick);
+    // When serving events fails, `stop` asks the work to stop, and the failure is
+    // raised once it has: the window must not stay frozen until the work ends.
+    void runInBackground(const std::function<void()>& work, const std::function<void()>& tick,
+                         const std::function<void()>& stop);
 
     // For BusyCursor.
     void enterBusy();

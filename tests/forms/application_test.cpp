@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
 #include "forms/error.h"
 #include "scripted_desktop.h"
 
@@ -63,6 +68,26 @@ TEST(Application, EndsTheBusyCursorWhenTheWorkFails) {
         throw Error("failed");
     });
     EXPECT_EQ(desktop.events, (std::vector<std::string>{"busy", "idle", "box failed."}));
+}
+
+TEST(Application, AsksTheWorkToStopWhenServingEventsFails) {
+    // The display went away while a long install ran: the work stops at its
+    // next step, and the failure is raised then, not once every map is done.
+    ScriptedDesktop desktop;
+    Application app(desktop);
+    std::atomic<bool> started{false}, stopAsked{false}, stoppedEarly{false};
+    desktop.whileWorking = [&]() -> bool {
+        if (started) throw std::runtime_error("the display went away");
+        return false;
+    };
+    const auto work = [&] {
+        started = true;
+        // A long job, short only when asked to stop (bounded, so a fault fails the test).
+        for (int step = 0; step < 10000 && !stopAsked; ++step) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        stoppedEarly = stopAsked.load();
+    };
+    EXPECT_THROW(app.runInBackground(work, [] {}, [&] { stopAsked = true; }), std::runtime_error);
+    EXPECT_TRUE(stoppedEarly);
 }
 
 }  // namespace

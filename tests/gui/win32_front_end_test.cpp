@@ -417,7 +417,8 @@ TEST(Win32Desktop, PointerAndProgressWhileWorkRunsInTheBackground) {
             form.Bar.maximum = 33000;
             form.Bar.position = 8250;
             checked = true;
-        });
+        },
+        [&] { checked = true; });
     EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 250);
     EXPECT_EQ(SendMessageW(bar, PBM_GETRANGE, FALSE, 0), 1000);
     // Afterwards, busy as before: the hourglass again.
