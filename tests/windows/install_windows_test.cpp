@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <chrono>
+
 #include "platform/files/temporary_names.h"
 #include "program.h"
 #include "transfer/install.h"
@@ -32,16 +36,18 @@ protected:
     }
 };
 
-TEST_F(WindowsInstaller, TakesNamesThatDifferOnlyInCaseForOneFile) {
+TEST_F(WindowsInstaller, TakesNamesThatDifferOnlyInCaseForOneMapAndInstallsItsNewestVersion) {
     write("Cache.ini", "k1=DM-Case\r\nk2=DM-CASE\r\n");
     write("k1.uxx", "first");
     write("k2.uxx", "second");
+    std::filesystem::last_write_time(absolute("k1.uxx"),
+                                     std::filesystem::last_write_time(absolute("k2.uxx")) - std::chrono::hours(1));
     installAll(2, true);
-    EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-Case.ut3", "first"}}));
-    EXPECT_EQ(boxes(), Boxes{errorBox("This map was not installed:\n"
-                                      "DM-CASE: Another ticked map has the same name.\n"
-                                      "The Cache folder was kept, so the maps are still in it.")});
-    EXPECT_TRUE(exists("k1.uxx") && exists("k2.uxx") && exists("Cache.ini"));
+    EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-CASE.ut3", "second"}}));
+    EXPECT_EQ(boxes(), Boxes{message("Successfully installed\n"
+                                     "Older versions of ticked maps in the Cache folder, passed over: 1.\n"
+                                     "Deleted because installed: 1, moved to the trash: 2, kept: 0.")});
+    EXPECT_FALSE(exists("k1.uxx") || exists("k2.uxx") || exists("Cache.ini"));
 }
 
 TEST_F(WindowsInstaller, InstallsAReadOnlyCacheFileAsAnOrdinaryWritableMap) {
