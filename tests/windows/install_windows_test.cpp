@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include <chrono>
+#include <filesystem>
 
 #include "platform/files/temporary_names.h"
 #include "program.h"
