@@ -29,6 +29,7 @@ struct Installed {
     std::string entry;
     FileSnapshot cacheFile;
     std::string destination;
+    FileSnapshot installed;  // the copy as it was compared or placed
     bool durable;
 };
 
@@ -103,6 +104,12 @@ public:
             // A cache file written a moment ago may have been written again since,
             // within the same tick of its clock: its bytes are compared once more.
             if (changedJustNow(map.cacheFile.state) && !sameContent(map.entry, map.destination)) {
+                trash(map.entry);
+                continue;
+            }
+            // The installed copy once more, just before its only other copy goes:
+            // the player (or another run) may have replaced it since it was compared.
+            if (snapshotOf(map.destination) != map.installed) {
                 trash(map.entry);
                 continue;
             }
@@ -199,14 +206,15 @@ private:
             const std::optional<FileSnapshot> now = snapshotOf(entry);
             for (const InstalledCopy* c : found->second)
                 if (now && *now == c->cacheFile && namedNow(c->mapName) && snapshotOf(c->destination) == c->installed)
-                    return Installed{entry, *now, c->destination, c->durable};
+                    return Installed{entry, *now, c->destination, c->installed, c->durable};
         }
         if (!folder_) return std::nullopt;
         for (const std::string& mapName : names->second) {
             if (!installed_) installed_.emplace(*folder_);
             const std::string destination = installed_->pathOf(mapFileName(mapName));
             SnapshotPair seen;
-            if (isInstalledCopy(entry, destination, &seen)) return Installed{entry, seen.first, destination, false};
+            if (isInstalledCopy(entry, destination, &seen))
+                return Installed{entry, seen.first, destination, seen.second, false};
         }
         return std::nullopt;
     }

@@ -2,7 +2,10 @@
 // with the same bytes are deleted; everything else goes to the trash.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "program.h"
 #include "trash_folder.h"
@@ -110,6 +113,35 @@ TEST_F(CacheEmptier, ListsTheMapsOfAnIndexThatSurvives) {
     EXPECT_EQ(mapList(), Strings{"DM-A"});
     EXPECT_EQ(form1().CheckListBox4.checkedCount(), 0u);
     EXPECT_TRUE(form1().CheckListBox4.enabled);
+}
+
+TEST_F(CacheEmptier, KeepsACacheFileWhoseInstalledCopyWasReplacedAfterTheComparison) {
+    // The player saves an edit of the installed map while emptying goes on: the
+    // cache file is then the only copy of the downloaded map, and goes to the trash.
+    write("quillane.zq", absolute("CustomMaps") + "\r\n");
+    makeFolder("CustomMaps");
+    write("CustomMaps/DM-A.ut3", "map a");
+    write("Cache.ini", "a=DM-A\r\n");
+    write("a.uxx", "map a");
+    write("z.uxx", "no map of the index");
+    // Older than the file system's clock tick: a cache file changed just now has
+    // its bytes compared once more anyway, which would hide the fault.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    bool edited = false;
+    const WorkSteps work{[&](std::size_t, std::size_t, std::string_view entry) {
+        if (entry == "z.uxx" && !edited) {
+            std::filesystem::remove(absolute("CustomMaps/DM-A.ut3"));
+            write("CustomMaps/DM-A.ut3", "the player's edit");
+            edited = true;
+        }
+    }};
+    const EmptyReport report = emptyCacheFiles({}, work);
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(read("CustomMaps/DM-A.ut3"), "the player's edit");
+    EXPECT_EQ(report.installedDeleted, 0u);
+    EXPECT_FALSE(exists("a.uxx"));
+    ASSERT_FALSE(testkit::trashFolder().empty()) << "this test needs a trash it can see";
+    EXPECT_EQ(testkit::trashedFiles().count("a.uxx"), 1u) << "the downloaded map is kept in the trash";
 }
 
 TEST_F(CacheEmptier, LeavesTheOptionAsItWas) {
