@@ -144,7 +144,7 @@ public:
     // Shows the box and returns when the user has closed it.
     void run() {
         show();
-        setTitleBarButtons(*this, true, false, false);
+        setTitleBarButtons(*this, true, false, false, false);
         ok_->take_focus();
         while (shown()) Fl::wait();
     }

@@ -131,7 +131,7 @@ void FormWindow::show(Stacking stacking, FormWindow* mainWindow) {
     // The border icons as Windows reads them: without the system menu no box shows.
     const BorderIcons& icons = form_.borderIcons;
     setTitleBarButtons(*window_, icons.systemMenu, icons.systemMenu && icons.minimize,
-                       icons.systemMenu && icons.maximize);
+                       icons.systemMenu && icons.maximize, form_.sizeable);
 }
 
 void FormWindow::hide() {
@@ -164,17 +164,21 @@ void openDisplay() {
     setScreenScale(scaleFor(xftDpi(resources != nullptr ? resources : ""), std::getenv("GDK_SCALE"), screenDpi));
 }
 
-void setTitleBarButtons(Fl_Window& window, bool close, bool minimize, bool maximize) {
+void setTitleBarButtons(Fl_Window& window, bool close, bool minimize, bool maximize, bool resizable) {
     if (!window.shown()) return;
-    // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
+    // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status. A
+    // window manager offers neither maximising nor a frame to drag without the
+    // resize function.
     constexpr long kFunctions = 1, kDecorations = 2;
-    constexpr long kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16, kFuncClose = 32;
-    constexpr long kDecorBorder = 2, kDecorTitle = 8, kDecorMenu = 16, kDecorMinimize = 32, kDecorMaximize = 64;
+    constexpr long kFuncResize = 2, kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16, kFuncClose = 32;
+    constexpr long kDecorBorder = 2, kDecorResize = 4, kDecorTitle = 8, kDecorMenu = 16, kDecorMinimize = 32,
+                   kDecorMaximize = 64;
     long hints[5] = {
         kFunctions | kDecorations,
-        kFuncMove | (close ? kFuncClose : 0) | (minimize ? kFuncMinimize : 0) | (maximize ? kFuncMaximize : 0),
-        kDecorBorder | kDecorTitle | (close ? kDecorMenu : 0) | (minimize ? kDecorMinimize : 0) |
-            (maximize ? kDecorMaximize : 0),
+        kFuncMove | (resizable ? kFuncResize : 0) | (close ? kFuncClose : 0) | (minimize ? kFuncMinimize : 0) |
+            (maximize ? kFuncMaximize : 0),
+        kDecorBorder | kDecorTitle | (resizable ? kDecorResize : 0) | (close ? kDecorMenu : 0) |
+            (minimize ? kDecorMinimize : 0) | (maximize ? kDecorMaximize : 0),
         0, 0};
     const Atom atom = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
     // Most window managers follow a change of these hints on a shown window;

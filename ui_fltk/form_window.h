@@ -130,6 +130,6 @@ private:
 void openDisplay();
 
 // Tells the window manager which title-bar buttons the window has.
-void setTitleBarButtons(Fl_Window& window, bool close, bool minimize, bool maximize);
+void setTitleBarButtons(Fl_Window& window, bool close, bool minimize, bool maximize, bool resizable);
 
 }  // namespace toravell

@@ -17,18 +17,39 @@ main=$(wait_window "Quorbel by Pellam")
 menu=$(($(client_height "$main") - 329))
 [ "$menu" -gt 10 ] || fail "no room for the menu bar: client height $(client_height "$main")"
 
-note "the title bar asks for system menu, minimise, maximise and close; maximising keeps the window as it is"
+note "the title bar asks for system menu, minimise, maximise and close and a frame to resize; the window manager maximises it, the controls follow their anchors, and it is restored"
 hints=$(xprop -id "$main" _MOTIF_WM_HINTS | sed -n 's/.*= //p')
-[ "$hints" = "0x3, 0x3c, 0x7a, 0x0, 0x0" ] || fail "the main window asks for these title-bar buttons: $hints"
+[ "$hints" = "0x3, 0x3e, 0x7e, 0x0, 0x0" ] || fail "the main window asks for these title-bar buttons: $hints"
 read -r _ _ width height < <(window_box "$main")
 [ "${width}x$height" = "257x$((329 + menu))" ] || fail "the main window is ${width}x$height"
 region_shot "$main" 0 0 "$width" "$height" "$WORK/unmaximised.png"
+region_shot "$main" 192 $((menu + 272)) 57 49 "$WORK/empty_designed.png"
+is_below "$(region_mean "$main" 192 $((menu + 272)) 57 49)" 0.9 || fail "no button where the Empty Cache folder button is designed"
 "$X_PROBE" maximize "$main"
-sleep 0.5
-read -r _ _ width height < <(window_box "$main")
-[ "${width}x$height" = "257x$((329 + menu))" ] || fail "maximised, the main window is ${width}x$height"
-region_shot "$main" 0 0 "$width" "$height" "$WORK/maximised.png"
-same_picture "$WORK/unmaximised.png" "$WORK/maximised.png" || fail "maximising changed what the main window shows"
+for _ in $(seq 50); do
+  read -r _ _ big_width big_height < <(window_box "$main")
+  [ "$big_width" -gt "$width" ] && break
+  sleep 0.1
+done
+[ "$big_width" -gt "$width" ] && [ "$big_height" -gt "$height" ] ||
+  fail "maximised by the window manager, the main window stays ${big_width}x$big_height"
+sleep 0.3  # laid out and drawn
+grow_x=$((big_width - width)) grow_y=$((big_height - height))
+region_shot "$main" 0 0 "$big_width" "$big_height" "$BUILD_DIR/fltk_main_maximised.png"
+# Anchored to the bottom right corner, the Empty Cache folder button moved with it.
+region_shot "$main" $((192 + grow_x)) $((menu + 272 + grow_y)) 57 49 "$WORK/empty_maximised.png"
+same_picture "$WORK/empty_designed.png" "$WORK/empty_maximised.png" ||
+  fail "maximised, the Empty Cache folder button is not in the bottom right corner"
+"$X_PROBE" restore "$main"
+for _ in $(seq 50); do
+  read -r _ _ w h < <(window_box "$main")
+  [ "${w}x$h" = "${width}x$height" ] && break
+  sleep 0.1
+done
+[ "${w}x$h" = "${width}x$height" ] || fail "restored, the main window is ${w}x$h"
+sleep 0.3
+region_shot "$main" 0 0 "$width" "$height" "$WORK/restored.png"
+same_picture "$WORK/unmaximised.png" "$WORK/restored.png" || fail "restored, the main window does not look as before"
 
 # Places in the main window, from its design (the group box sits at the client area's origin).
 row_y() { echo $((menu + 24 + 2 + 16 * $1 + 8)); }   # the middle of map row $1

@@ -146,13 +146,14 @@ int offer(Display* d, const char* name, const std::string& text, int seconds) {
     return 0;
 }
 
-int maximize(Display* d, Window w) {
+// Asks the window manager to maximise the window (add) or to restore it (remove).
+int maximize(Display* d, Window w, bool add = true) {
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = w;
     e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
     e.xclient.format = 32;
-    e.xclient.data.l[0] = 1;  // add
+    e.xclient.data.l[0] = add ? 1 : 0;  // add or remove
     e.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False));
     e.xclient.data.l[2] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
     e.xclient.data.l[3] = 1;  // from an application
@@ -373,6 +374,8 @@ int main(int argc, char** argv) {
     if (command == "selection" && argc == 3) return selection(d, argv[2]);
     if (command == "offer" && argc == 5) return offer(d, argv[2], argv[3], number(4));
     if (command == "maximize" && argc == 3) return maximize(d, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
+    if (command == "restore" && argc == 3)
+        return maximize(d, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), false);
     if (command == "click-until-changed" && argc == 9)
         return clickUntilChanged(d, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), number(3), number(4),
                                  number(5), number(6), number(7), number(8));
