@@ -137,7 +137,16 @@ public:
         iconlabel(text_.c_str());
         size_range(W, H, W, H);
         set_modal();
-        position(sx + (sw - W) / 2, sy + (sh - H) / 2);
+        // Over the window it belongs to, as Windows places a box, and within that
+        // window's screen; over the screen's middle when no window is shown.
+        Fl_Window* owner = Fl::first_window();
+        if (owner != nullptr && owner->shown()) {
+            Fl::screen_work_area(sx, sy, sw, sh, owner->x() + owner->w() / 2, owner->y() + owner->h() / 2);
+            position(std::clamp(owner->x() + (owner->w() - W) / 2, sx, std::max(sx, sx + sw - W)),
+                     std::clamp(owner->y() + (owner->h() - H) / 2, sy, std::max(sy, sy + sh - H)));
+        } else {
+            position(sx + (sw - W) / 2, sy + (sh - H) / 2);
+        }
         callback([](Fl_Widget* w, void*) { w->hide(); });  // the title bar's close and Escape, like OK
     }
 

@@ -17,8 +17,20 @@ expected=$'This map was not installed:\nDM-Alpha: No such file or directory.'
 shown=$(printf '%b' "$(box_text "$box")")   # xprop writes a line end as \012
 [ "$shown" = "$expected" ] || fail "the error box says \"$shown\""
 
+note "the box opens centred over the main window, within the screen"
+read -r main_x main_y main_w main_h < <(window_box "$main")
+read -r box_x box_y box_w box_h < <(window_box "$box")
+read -r screen_w screen_h < <(xwininfo -root | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w, h}')
+centred() {  # centred POSITION SIZE OWNER_POSITION OWNER_SIZE SCREEN_SIZE
+  local want=$(($3 + ($4 - $2) / 2))
+  [ "$want" -gt $(($5 - $2)) ] && want=$(($5 - $2))
+  [ "$want" -lt 0 ] && want=0
+  [ $(($1 - want)) -le 2 ] && [ $((want - $1)) -le 2 ]
+}
+centred "$box_x" "$box_w" "$main_x" "$main_w" "$screen_w" && centred "$box_y" "$box_h" "$main_y" "$main_h" "$screen_h" ||
+  fail "the box at $box_x,$box_y (${box_w}x$box_h) is not centred over the main window at $main_x,$main_y (${main_w}x$main_h)"
+
 note "the look: the error sign on the left, the text, OK"
-read -r _ _ box_w box_h < <(window_box "$box")
 is_below "$(region_darkest "$box" 18 18 32 32)" 0.6 || fail "no error sign"
 is_below "$(region_darkest "$box" 60 18 200 30)" 0.3 || fail "no text beside the sign"
 screenshot "$box" "$BUILD_DIR/screenshot-fltk-error-box.png"
