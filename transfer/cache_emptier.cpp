@@ -37,12 +37,14 @@ public:
     Emptier(const std::vector<InstalledCopy>& justInstalled, const WorkSteps& work) : work_(work) {
         // The maps the index names now, by key in any letter case: only what it
         // says at this moment may make a cache file an installed map's.
+        // The lines that are no maps name the packages maps need, installed by the same rule.
         readCacheIndex([&] { named_.clear(); }, [&](std::string_view line) {
             const IndexLine l = examineIndexLine(line);
+            if (l.equals == IndexLine::npos) return true;
             std::string keyBuffer, nameBuffer;
             const IndexNames names = decodedNames(l, keyBuffer, nameBuffer);
-            if (l.listed && isPlainFileName(names.key) && isPlainFileName(names.mapName))
-                named_[foldedName(names.key)].emplace_back(names.mapName);
+            if (isPlainFileName(names.key) && isPlainFileName(names.mapName))
+                named_[foldedName(names.key)].push_back({std::string(names.mapName), l.listed});
             return true;
         });
         for (const InstalledCopy& c : justInstalled) copies_[foldedName(c.key)].push_back(&c);
@@ -176,7 +178,8 @@ private:
         const auto names = named_.find(key);
         if (names == named_.end()) return std::nullopt;
         const auto namedNow = [&](const std::string& mapName) {
-            return std::find(names->second.begin(), names->second.end(), mapName) != names->second.end();
+            return std::any_of(names->second.begin(), names->second.end(),
+                               [&](const Named& n) { return n.name == mapName; });
         };
         // What this run installed: the very file it copied, unchanged, and the copy
         // it made, unchanged, need no second comparison.
@@ -187,16 +190,26 @@ private:
                     return Installed{entry, *now, c->destination, c->durable};
         }
         if (!folder_) return std::nullopt;
-        for (const std::string& mapName : names->second) {
-            const std::string destination = installedMapFile(*folder_, mapName);
-            SnapshotPair seen;
-            if (isInstalledCopy(entry, destination, &seen)) return Installed{entry, seen.first, destination, false};
+        for (const Named& named : names->second) {
+            const std::vector<std::string> destinations =
+                named.map ? std::vector<std::string>{installedMapFile(*folder_, named.name)}
+                          : installedPackageFiles(*folder_, named.name);
+            for (const std::string& destination : destinations) {
+                SnapshotPair seen;
+                if (isInstalledCopy(entry, destination, &seen)) return Installed{entry, seen.first, destination, false};
+            }
         }
         return std::nullopt;
     }
 
+    // A name the index gives a key: a map's, or else a package's.
+    struct Named {
+        std::string name;
+        bool map;
+    };
+
     const WorkSteps& work_;
-    std::unordered_map<std::string, std::vector<std::string>> named_;
+    std::unordered_map<std::string, std::vector<Named>> named_;
     std::unordered_map<std::string, std::vector<const InstalledCopy*>> copies_;
     std::optional<std::string> folder_;
     EmptyReport report_;

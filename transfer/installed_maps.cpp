@@ -18,6 +18,18 @@ std::string installedMapFile(const std::string& folder, std::string_view mapName
     return file;
 }
 
+std::string installedPackageFile(const std::string& folder, std::string_view packageName, bool script) {
+    std::string file = folder;
+    file += kFolderSeparator;
+    file += packageName;
+    file += script ? kScriptPackageFileEnding : kPackageFileEnding;
+    return file;
+}
+
+std::vector<std::string> installedPackageFiles(const std::string& folder, std::string_view packageName) {
+    return {installedPackageFile(folder, packageName, false), installedPackageFile(folder, packageName, true)};
+}
+
 bool isInstalledCopy(const std::string& cacheFile, const std::string& installed, SnapshotPair* seen) {
     return sameContent(cacheFile, installed, seen);
 }
