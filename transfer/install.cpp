@@ -133,7 +133,7 @@ private:
     // The packages the map needs, once it is installed or found installed.
     void installNeeds(const CachedMap& map) {
         const MapOutcome& last = report_.outcomes.back();
-        if (last.mapName != map.mapName || !last.ok() || last.result == MapResult::Skipped) return;
+        if (!last.ok() || last.result == MapResult::Skipped) return;  // installOne reports every map
         if (pending_.empty() && !packages_.waiting()) batchStart_ = std::chrono::steady_clock::now();
         batchBytes_ += packages_.add(map, madeFolder_, *batch_);
     }

@@ -402,8 +402,8 @@ TEST_F(CommandLineRuns, NeedsReadsNoMoreOfABigMapThanItsHeader) {
         const Outcome r = run({"--needs", "DM-One"});
         const long long read = *bytesRead() - before;
         EXPECT_EQ(r.out, lines({"FooTex\tabsent"}));
-        // The header, and the index, the settings and the buffers of the streams: far from 100 MB.
-        EXPECT_LT(read, static_cast<long long>(map.headerSize) + (256 << 10));
+        // The header, and the index and the settings: a stream buffer refilled on each seek would pass this.
+        EXPECT_LT(read, static_cast<long long>(map.headerSize) + (16 << 10));
     }
 }
 
