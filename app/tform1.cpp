@@ -159,10 +159,12 @@ std::string TForm1::MapNeedsHint(std::size_t k) const {
     // Only a map of the list, with its key: not the line that says there are none.
     if (ListBox9.items().size() != CheckListBox4.count() || k >= CheckListBox4.count()) return {};
     const std::optional<std::string> mapFile = PackageFinder::cacheFile(std::string(ListBox9.item(k)));
-    if (!mapFile) return tr("Its cache file is gone.");
+    if (!mapFile) return {};  // nothing to read: the row shows what it showed before
     const MapNeeds needs = findMapNeeds(*mapFile, std::string(CheckListBox4.texts()[k]),
                                         PackageFinder(customMapsFolderIfSet().value_or("")));
-    if (!needs.ok) return fill(tr("%1 cannot be read as a package: %2"), *mapFile, withFullStop(needs.reason));
+    // As the install does, a map that is no package the reader can read is
+    // taken to need nothing (--needs, asked for it, says why).
+    if (!needs.ok) return {};
     // The game's own packages are in neither folder, and not worth a line each.
     std::string lines;
     for (const MapNeed& need : needs.needs) {
