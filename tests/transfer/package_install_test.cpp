@@ -3,6 +3,8 @@
 // real Cache folder and custom maps folder.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "package_files/package_reader.h"
 #include "package_files/package_writer.h"
 #include "platform/files/files.h"
@@ -118,11 +120,13 @@ TEST_F(PackageInstall, InstallsWhatEachMapNeedsOnceAndReportsWhatIsMissing) {
         EXPECT_NE(text.find("\nDM-Foo needs Liar, whose cache file l1.uxx cannot be read as a package: the import count "),
                   std::string::npos)
             << text;
-        // The maps, then the packages that took their places, for emptying to rely on.
-        Strings copied;
-        for (const InstalledCopy& copy : report.copies) copied.push_back(copy.key + " " + baseName(copy.destination));
-        EXPECT_EQ(copied, (Strings{"m1 DM-Foo.ut3", "m2 CTF-Bar.ut3", "t1 FooTex.upk", "s1 Shared.upk",
-                                   "u1 FooScript.u", "c1 CycleA.upk", "c2 CycleB.upk"}));
+        // Every map and package that took its place, for emptying to rely on (in
+        // the order of the batches, which depends on the clock: compared as a set).
+        std::set<std::string> copied;
+        for (const InstalledCopy& copy : report.copies) copied.insert(copy.key + " " + baseName(copy.destination));
+        EXPECT_EQ(copied, (std::set<std::string>{"m1 DM-Foo.ut3", "m2 CTF-Bar.ut3", "t1 FooTex.upk", "s1 Shared.upk",
+                                                 "u1 FooScript.u", "c1 CycleA.upk", "c2 CycleB.upk"}));
+        EXPECT_EQ(report.copies.size(), copied.size());
     }
 }
 
