@@ -69,6 +69,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& given, bool windows
                 const char* option;
                 Mode mode;
             } modes[] = {{"--list", Mode::List},         {"--install", Mode::Install}, {"--install-all", Mode::InstallAll},
+                         {"--needs", Mode::Needs},
                          {"--help", Mode::Help},         {"-h", Mode::Help},           {"--version", Mode::Version}};
             bool known = false;
             for (const auto& m : modes) {
@@ -89,7 +90,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& given, bool windows
     }
     if (c.mode == Mode::Install && c.names.empty())
         return wrong(fill(tr("%1 needs the names of the maps to install"), "--install"));
-    if (c.mode != Mode::Install && !c.names.empty()) return wrong(fill(tr("unexpected argument %1"), c.names.front()));
+    if (c.mode == Mode::Needs && c.names.size() != 1)
+        return wrong(c.names.empty() ? fill(tr("%1 needs the name of a map"), "--needs")
+                                     : fill(tr("unexpected argument %1"), c.names[1]));
+    if (c.mode != Mode::Install && c.mode != Mode::Needs && !c.names.empty()) return wrong(fill(tr("unexpected argument %1"), c.names.front()));
     if (c.emptyAfter && c.mode != Mode::Install && c.mode != Mode::InstallAll)
         // TRANSLATORS: three options, as "--empty goes with --install or --install-all".
         return wrong(fill(tr("%1 goes with %2 or %3"), "--empty", "--install", "--install-all"));
@@ -102,7 +106,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& given, bool windows
 std::string usageText() {
     // TRANSLATORS: %1 is the command's form, which stays as it is.
     return fill(tr("Usage: %1"),
-                "toravell [--cache DIR] [--list | --install-all [--empty] | --install [--empty] [--] NAME...]") +
+                "toravell [--cache DIR] [--list | --install-all [--empty] | --install [--empty] [--] NAME... | "
+                "--needs [--] NAME]") +
            "\n";
 }
 
@@ -120,6 +125,10 @@ std::string helpText() {
         {"--install-all", tr("install every map into the custom maps folder saved in the settings")},
         {"--install NAME", tr("install the maps of these names")},
         {"--empty", tr("after every map was installed, empty the Cache folder")},
+        // TRANSLATORS: "cache", "installed" and "absent" are printed as they are: keep them in English.
+        {"--needs NAME", tr("print the packages the map needs, one a line, each with a tab and where it is:\n"
+                            "\"cache\" and its cache file, \"installed\" and its file in the custom maps\n"
+                            "folder, or \"absent\"; exit code 1 when the map cannot be read")},
         {"--", tr("what follows are map names, even those that begin with \"-\"")},
         {"-h, --help", tr("print this text (whatever follows it)")},
         {"--version", tr("print the version (whatever follows it)")},
@@ -131,7 +140,11 @@ std::string helpText() {
     for (const auto& o : options) {
         std::string line = std::string("  ") + o.option;
         line += line.size() + 2 <= kColumn ? std::string(kColumn - line.size(), ' ') : "\n" + std::string(kColumn, ' ');
-        text += line + o.does + "\n";
+        // A description of several lines keeps its column on each.
+        std::string does = o.does;
+        for (std::size_t at = does.find('\n'); at != std::string::npos; at = does.find('\n', at + 1))
+            does.insert(at + 1, std::string(kColumn, ' '));
+        text += line + does + "\n";
     }
     text += "\n";
     // TRANSLATORS: %1 is the exit code of a run stopped by Ctrl+C. Keep each

@@ -16,6 +16,7 @@ struct CommandLine {
         List,        // --list
         Install,     // --install NAME...
         InstallAll,  // --install-all
+        Needs,       // --needs NAME
         Help,        // --help
         Version,     // --version
         Wrong,       // an unknown option or a combination that means nothing
@@ -23,7 +24,7 @@ struct CommandLine {
     Mode mode = Mode::Windows;
     std::optional<std::string> cacheFolder;  // --cache DIR
     bool emptyAfter = false;                 // --empty
-    std::vector<std::string> names;          // the maps of --install
+    std::vector<std::string> names;          // the maps of --install, the one of --needs
     std::string problem;                     // what was wrong, for Mode::Wrong
     // Nothing but --cache DIR (or nothing): the one command line whose problems
     // the windows may show in a box. Any other is a script's, whose problems go

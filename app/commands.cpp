@@ -9,11 +9,14 @@
 
 #include "catalogue/cache_folder.h"
 #include "catalogue/cache_index.h"
+#include "catalogue/map_needs.h"
 #include "config/settings_file.h"
 #include "forms/application.h"
 #include "platform/console/console.h"
 #include "translation/translation.h"
 #include "transfer/install.h"
+#include "transfer/file_names.h"
+#include "transfer/installed_maps.h"
 
 namespace toravell {
 
@@ -97,6 +100,61 @@ int listMapsCommand(const Output& output) {
     if (!read) return 1;
     for (const std::string& block : blocks)
         if (!output(Stream::Out, block)) return 1;
+    return 0;
+}
+
+int needsCommand(const CommandLine& command, const Output& output) {
+    const std::string& asked = command.names.front();
+    const std::string folder = customMapsFolderIfSet().value_or("");
+    // The map's cache file, by its name in the index as the system matches file names.
+    std::string mapName = asked;
+    std::optional<std::string> mapFile;
+    std::string keyBuffer, nameBuffer;
+    readCacheIndex([&] { mapFile.reset(); }, [&](std::string_view line) {
+        const IndexLine l = examineIndexLine(line);
+        if (!l.listed || mapFile) return true;
+        const IndexNames names = decodedNames(l, keyBuffer, nameBuffer);
+        if (!sameFileName(names.mapName, asked)) return true;
+        if ((mapFile = PackageFinder::cacheFile(std::string(names.key)))) mapName = names.mapName;
+        return true;
+    });
+    // Else the map as installed.
+    if (!mapFile && !folder.empty() && isPlainFileName(asked))
+        findEntryNamed(folder, mapFileName(asked), [&](const std::string& entry) {
+            if (entryKind(folder + kFolderSeparator + entry) != EntryKind::File) return false;
+            mapFile = folder + kFolderSeparator + entry;
+            return true;
+        });
+    if (!mapFile) {
+        printLine(output, Stream::Err,
+                  "toravell: " + fill(tr("%1 is neither in the Cache folder nor in the custom maps folder."), asked));
+        return 1;
+    }
+    const MapNeeds needs = findMapNeeds(*mapFile, mapName, PackageFinder(folder));
+    if (!needs.ok) {
+        // TRANSLATORS: %1 is a file; %2 the reader's reason, in English.
+        printLine(output, Stream::Err,
+                  "toravell: " + fill(tr("%1 cannot be read as a package: %2"), baseName(*mapFile),
+                                      withFullStop(needs.reason)));
+        return 1;
+    }
+    std::string lines;
+    for (const MapNeed& need : needs.needs) {
+        // Words for scripts: never translated.
+        lines += need.name + "\t";
+        switch (need.where) {
+            case MapNeed::Where::Cache: lines += "cache " + need.file; break;
+            case MapNeed::Where::Installed: lines += "installed " + need.file; break;
+            case MapNeed::Where::Absent: lines += "absent"; break;
+        }
+        lines += kLineEnd;
+    }
+    if (!output(Stream::Out, lines)) return 1;
+    // What could not be followed further is said, but the map was read: still a result.
+    for (const MapNeed& need : needs.needs)
+        if (need.where != MapNeed::Where::Absent && !need.readable)
+            printLine(output, Stream::Err,
+                      "toravell: " + fill(tr("%1 cannot be read as a package: %2"), need.file, withFullStop(need.reason)));
     return 0;
 }
 
@@ -275,6 +333,20 @@ int installCommand(const CommandLine& command, const Output& output, bool progre
                 break;
         }
     }
+    // The packages after the maps, as the maps are reported.
+    std::size_t packages = 0;
+    for (const PackageOutcome& p : report.packages) {
+        if (p.ok()) ++packages;
+        if (p.result == PackageResult::Installed)
+            results.line(Stream::Out, fill(p.replacedToTrash ? tr("Installed the package %1 as %2 (the older file of "
+                                                                  "that name is in the trash)")
+                                                             : tr("Installed the package %1 as %2"),
+                                           p.packageName, p.destination));
+        else if (p.result == PackageResult::AlreadyInstalled)
+            results.line(Stream::Out, fill(tr("Already installed the package %1 as %2"), p.packageName, p.destination));
+        else
+            results.line(Stream::Err, packageProblemText(p));
+    }
     for (const std::string& name : missing) {
         const bool inIndex = std::any_of(unlisted.begin(), unlisted.end(),
                                          [&](const std::string& other) { return sameFileName(other, name); });
@@ -297,6 +369,8 @@ int installCommand(const CommandLine& command, const Output& output, bool progre
             // TRANSLATORS: %3 is "(%1 was installed already)" or "(%1 were installed already)".
             : fill(trn("Installed %1 of %2 map %3.", "Installed %1 of %2 maps %3.", asked), installed + already, asked,
                    fill(trn("(%1 was installed already)", "(%1 were installed already)", already), already));
+    if (packages > 0)
+        summary += " " + alsoInstalledText(packages);
     if (skipped > 0)
         summary += " " + fill(trn("Skipped %1 map whose cache file is gone.",
                                   "Skipped %1 maps whose cache files are gone.", skipped),

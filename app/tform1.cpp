@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "catalogue/cache_folder.h"
+#include "catalogue/map_needs.h"
 #include "config/remembered_cache_folder.h"
 #include "config/settings_file.h"
 #include "config/tform2.h"
@@ -51,6 +52,7 @@ TForm1::TForm1(Application& app)
       TickNone1(menuItem("TickNone1")),
       TickNotInstalled1(menuItem("TickNotInstalled1")) {
     if (!CanOpenSettingsFile() || SettingsFileIsEmpty()) ShowMessage(tr("You need to click configuration->Options"));
+    CheckListBox4.itemHint = [this](std::size_t k) { return MapNeedsHint(k); };
     if (!ListCachedMaps()) CheckBox2.enabled = false;
     MarkInstalledMaps();
     ShowWhetherCacheFolderKnown();
@@ -151,6 +153,35 @@ void TForm1::MarkInstalledMaps() {
     std::string buffer;
     for (std::size_t k = 0; k < CheckListBox4.count(); ++k)
         if (installed.holdsMap(CheckListBox4.texts()[k], buffer)) CheckListBox4.setMarked(k, true);
+}
+
+std::string TForm1::MapNeedsHint(std::size_t k) const {
+    // Only a map of the list, with its key: not the line that says there are none.
+    if (ListBox9.items().size() != CheckListBox4.count() || k >= CheckListBox4.count()) return {};
+    const std::optional<std::string> mapFile = PackageFinder::cacheFile(std::string(ListBox9.item(k)));
+    if (!mapFile) return {};  // nothing to read: the row shows what it showed before
+    const MapNeeds needs = findMapNeeds(*mapFile, std::string(CheckListBox4.texts()[k]),
+                                        PackageFinder(customMapsFolderIfSet().value_or("")));
+    // As the install does, a map that is no package the reader can read is
+    // taken to need nothing (--needs, asked for it, says why).
+    if (!needs.ok) return {};
+    // The game's own packages are in neither folder, and not worth a line each.
+    std::string lines;
+    for (const MapNeed& need : needs.needs) {
+        if (need.where == MapNeed::Where::Absent && !need.indexNames) continue;
+        lines += "\n";
+        if (need.where == MapNeed::Where::Absent)
+            // TRANSLATORS: %1 is a package the map needs; a line of a list.
+            lines += fill(tr("%1: not in the Cache folder"), need.name);
+        else if (!need.readable)
+            lines += fill(tr("%1: cannot be read"), need.name);
+        else if (need.where == MapNeed::Where::Cache)
+            lines += fill(tr("%1: in the Cache folder"), need.name);
+        else
+            lines += fill(tr("%1: in the custom maps folder"), need.name);
+    }
+    if (lines.empty()) return tr("It needs no package from the Cache folder or the custom maps folder.");
+    return tr("It needs these packages:") + lines;
 }
 
 void TForm1::ShowWhetherCacheFolderKnown() {

@@ -51,6 +51,9 @@ public:
     // Marks each map of the list whose <map name>.ut3 is in the custom maps
     // folder, from one listing of that folder.
     void MarkInstalledMaps();
+    // The map list's hint for map k: the packages it needs from the Cache folder
+    // and the custom maps folder, and where each is; read when asked for.
+    std::string MapNeedsHint(std::size_t k) const;
     // The heading says when the working folder is not the game's Cache folder,
     // and where to choose one.
     void ShowWhetherCacheFolderKnown();

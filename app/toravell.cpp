@@ -91,6 +91,7 @@ int runCommandLine(const std::vector<std::string>& arguments, Desktop& (*desktop
         return 2;
     }
     if (command.mode == Mode::List) return listMapsCommand(output);
+    if (command.mode == Mode::Needs) return needsCommand(command, output);
     return installCommand(command, output, terminal != nullptr && terminal(Stream::Err));
 }
 

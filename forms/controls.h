@@ -239,6 +239,10 @@ public:
     // Item k; past the end raises the list-index error.
     CheckItem item(std::size_t k) const;
     std::size_t checkedCount() const { return checkedCount_; }
+    // What resting the mouse on item k shows (beside its text when the text is
+    // cut): asked for only then, so that a long list costs nothing for it
+    // until hovered. No function, or an empty text: no hint.
+    std::function<std::string(std::size_t k)> itemHint;
 
     // Grows whenever the items are replaced (texts and count).
     std::uint64_t revision() const { return revision_; }

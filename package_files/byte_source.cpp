@@ -22,6 +22,10 @@ std::unique_ptr<FileSource> FileSource::open(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(name, error)) return nullptr;
     std::unique_ptr<FileSource> source(new FileSource);
+    // Unbuffered: the reader asks for exactly the ranges it needs, and a
+    // stream's buffer would read past them on every seek (of a big map, many
+    // times the header).
+    source->file_.rdbuf()->pubsetbuf(nullptr, 0);
     source->file_.open(name, std::ios::binary);
     if (!source->file_) return nullptr;
     source->file_.seekg(0, std::ios::end);

@@ -46,12 +46,14 @@ public:
         const std::optional<FileSnapshot> before = snapshotOf(indexName_);
         // The maps the index names now, by key in any letter case: only what it
         // says at this moment may make a cache file an installed map's.
+        // The lines that are no maps name the packages maps need, installed by the same rule.
         readCacheIndex([&] { named_.clear(); }, [&](std::string_view line) {
             const IndexLine l = examineIndexLine(line);
+            if (l.equals == IndexLine::npos) return true;
             std::string keyBuffer, nameBuffer;
             const IndexNames names = decodedNames(l, keyBuffer, nameBuffer);
-            if (l.listed && isPlainFileName(names.key) && isPlainFileName(names.mapName))
-                named_[foldedName(names.key)].emplace_back(names.mapName);
+            if (isPlainFileName(names.key) && isPlainFileName(names.mapName))
+                named_[foldedName(names.key)].push_back({std::string(names.mapName), l.listed});
             return true;
         }, &nulLine_);
         // The index as it was read: it may be deleted only as it was, never once
@@ -198,7 +200,8 @@ private:
         const auto names = named_.find(key);
         if (names == named_.end()) return std::nullopt;
         const auto namedNow = [&](const std::string& mapName) {
-            return std::find(names->second.begin(), names->second.end(), mapName) != names->second.end();
+            return std::any_of(names->second.begin(), names->second.end(),
+                               [&](const Named& n) { return n.name == mapName; });
         };
         // What this run installed: the very file it copied, unchanged, and the copy
         // it made, unchanged, need no second comparison.
@@ -209,21 +212,32 @@ private:
                     return Installed{entry, *now, c->destination, c->installed, c->durable};
         }
         if (!folder_) return std::nullopt;
-        for (const std::string& mapName : names->second) {
-            if (!installed_) installed_.emplace(*folder_);
-            const std::string destination = installed_->pathOf(mapFileName(mapName));
-            SnapshotPair seen;
-            if (isInstalledCopy(entry, destination, &seen))
-                return Installed{entry, seen.first, destination, seen.second, false};
+        if (!installed_) installed_.emplace(*folder_);
+        for (const Named& named : names->second) {
+            const std::vector<std::string> destinations =
+                named.map ? std::vector<std::string>{installed_->pathOf(mapFileName(named.name))}
+                          : std::vector<std::string>{installed_->pathOf(packageFileName(named.name, false)),
+                                                     installed_->pathOf(packageFileName(named.name, true))};
+            for (const std::string& destination : destinations) {
+                SnapshotPair seen;
+                if (isInstalledCopy(entry, destination, &seen))
+                    return Installed{entry, seen.first, destination, seen.second, false};
+            }
         }
         return std::nullopt;
     }
+
+    // A name the index gives a key: a map's, or else a package's.
+    struct Named {
+        std::string name;
+        bool map;
+    };
 
     const WorkSteps& work_;
     std::string indexName_ = kCacheIndex;
     std::optional<FileSnapshot> indexRead_;  // the index as read, when it held still around the reading
     std::size_t nulLine_ = 0;                // the line where a NUL byte ended the index, if one did
-    std::unordered_map<std::string, std::vector<std::string>> named_;
+    std::unordered_map<std::string, std::vector<Named>> named_;
     std::unordered_map<std::string, std::vector<const InstalledCopy*>> copies_;
     std::optional<std::string> folder_;
     std::optional<InstalledFiles> installed_;  // of folder_, listed when first needed

@@ -1,6 +1,7 @@
 // Emptying the Cache folder (the working folder), and the one rule of what it
-// may destroy: a cache file is deleted outright only when its map is installed
-// with the same bytes, and only once that installed copy is on the disk;
+// may destroy: a cache file is deleted outright only when its map (or the
+// package a map needs) is installed with the same bytes, and only once that
+// installed copy is on the disk;
 // every other file goes to the system's trash; what no trash takes stays, and
 // is reported. Headless.
 #pragma once
@@ -14,11 +15,12 @@
 
 namespace toravell {
 
-// What an install learned of a map that is now installed: which cache file it
-// copied (or compared) and which file holds the map, each as it was then.
+// What an install learned of a map (or a package a map needs) that is now
+// installed: which cache file it copied (or compared) and which file holds the
+// map, each as it was then.
 struct InstalledCopy {
     std::string key;
-    std::string mapName;
+    std::string mapName;  // a package's name, for a package
     FileSnapshot cacheFile;
     std::string destination;
     FileSnapshot installed;
@@ -33,7 +35,7 @@ struct StayedFile {
 
 // What emptying the Cache folder did.
 struct EmptyReport {
-    std::size_t installedDeleted = 0;  // cache files of installed maps
+    std::size_t installedDeleted = 0;  // cache files of installed maps and packages
     std::size_t otherDeleted = 0;      // the index once every map was installed, and links
     std::size_t trashed = 0;           // moved to the system's trash
     std::vector<StayedFile> stayed;
@@ -45,7 +47,8 @@ struct EmptyReport {
 // Empties the working folder of its cache files (*.uxx), then of its ini files
 // (*.ini). A cache file is deleted only when the index, read now, names it as
 // the cache file of a map whose <map name>.ut3 in the custom maps folder holds
-// the same bytes: one of `justInstalled` when neither file changed since, or
+// the same bytes, or of a package (a line that is no map) whose <Name>.upk or
+// <Name>.u there does: one of `justInstalled` when neither file changed since, or
 // compared byte for byte now; and only after that copy is on the disk. A link
 // is removed itself (on Windows it stays). Every other cache file goes to the
 // system's trash. Cache.ini stays while any cache file stays beside it; it is

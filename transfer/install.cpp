@@ -18,6 +18,7 @@
 #include "platform/files/wildcard.h"
 #include "transfer/custom_maps_folder.h"
 #include "transfer/file_names.h"
+#include "transfer/install_packages.h"
 #include "transfer/installed_maps.h"
 
 namespace toravell {
@@ -105,11 +106,16 @@ public:
                     break;
                 }
                 work_.report(i, maps.size(), maps[i].mapName);
-                if (older[i]) outcome(maps[i], "", MapResult::OlderVersion, maps[i].key + ".uxx");
-                else installOne(maps[i]);
+                if (older[i]) {
+                    outcome(maps[i], "", MapResult::OlderVersion, maps[i].key + ".uxx");
+                } else {
+                    installOne(maps[i]);
+                    installNeeds(maps[i]);
+                }
                 if (testPausePerMap().count() > 0) std::this_thread::sleep_for(testPausePerMap());
                 if (pending_.size() >= kBatchMaps || batchBytes_ >= kBatchBytes ||
-                    (!pending_.empty() && std::chrono::steady_clock::now() - batchStart_ >= kBatchTime))
+                    ((!pending_.empty() || packages_.waiting()) &&
+                     std::chrono::steady_clock::now() - batchStart_ >= kBatchTime))
                     commit();
             }
         } catch (...) {
@@ -154,6 +160,14 @@ private:
         FileSnapshot cacheFile;
         bool replacesFile;
     };
+
+    // The packages the map needs, once it is installed or found installed.
+    void installNeeds(const CachedMap& map) {
+        const MapOutcome& last = report_.outcomes.back();
+        if (!last.ok() || last.result == MapResult::Skipped) return;  // installOne reports every map
+        if (pending_.empty() && !packages_.waiting()) batchStart_ = std::chrono::steady_clock::now();
+        batchBytes_ += packages_.add(map, madeFolder_, *batch_);
+    }
 
     void outcome(const CachedMap& map, std::string destination, MapResult result, std::string reason = {}) {
         report_.outcomes.push_back({map.mapName, std::move(destination), result, std::move(reason)});
@@ -218,7 +232,7 @@ private:
     // Puts the batch's copies on the disk, then in place, then their folder
     // entries on the disk.
     void commit() {
-        if (pending_.empty()) return;
+        if (pending_.empty() && !packages_.waiting()) return;
         const std::vector<Status> flushed = batch_->flush();
         std::vector<std::size_t> placed;
         for (const Pending& p : pending_) {
@@ -248,6 +262,7 @@ private:
                 options_.emptyAfter ? batch_->placedSnapshot(p.copy).value_or(FileSnapshot{}) : FileSnapshot{};
             report_.copies.push_back({p.key, o.mapName, p.cacheFile, o.destination, installed, false});
         }
+        for (std::size_t k : packages_.place(*batch_, flushed)) placed.push_back(k);
         // A map counts as on the disk only with its folder entry.
         const bool durable = batch_->finish().ok;
         for (std::size_t k : placed) report_.copies[k].durable = durable;
@@ -269,6 +284,7 @@ private:
     const InstallOptions& options_;
     const WorkSteps& work_;
     std::unique_ptr<CopyBatch> batch_ = std::make_unique<CopyBatch>();
+    PackageInstaller packages_{report_, options_};
     std::vector<Pending> pending_;
     std::int64_t batchBytes_ = 0;
     std::chrono::steady_clock::time_point batchStart_;

@@ -40,6 +40,27 @@ struct MapOutcome {
     bool ok() const { return result != MapResult::NotInstalled; }
 };
 
+enum class PackageResult {
+    Installed,         // copied beside the map
+    AlreadyInstalled,  // its file held the same bytes already
+    NotInCache,        // Cache.ini names it, but its cache file is not there
+    Unreadable,        // its cache file is no package the reader can read: see the reason
+    NotInstalled,      // see the reason
+};
+
+// A package that a map of the install needs and the Cache folder holds (or
+// that Cache.ini names), reported once however many maps need it.
+struct PackageOutcome {
+    std::string packageName;
+    std::string mapName;  // the first map of the install that needs it
+    std::string destination;  // its cache file, when it cannot be read
+    PackageResult result = PackageResult::NotInstalled;
+    std::string reason;
+    bool replacedToTrash = false;
+
+    bool ok() const { return result == PackageResult::Installed || result == PackageResult::AlreadyInstalled; }
+};
+
 // How the Cache folder is emptied after an install: emptyCacheFiles, or the
 // window's own operation that calls it.
 using EmptyOperation = std::function<EmptyReport(const std::vector<InstalledCopy>& justInstalled, const WorkSteps&)>;
@@ -52,7 +73,8 @@ struct InstallOptions {
 
 struct InstallReport {
     std::vector<MapOutcome> outcomes;   // one per map reached, in order
-    std::vector<InstalledCopy> copies;  // what emptying may rely on
+    std::vector<InstalledCopy> copies;  // what emptying may rely on: the maps' and the packages'
+    std::vector<PackageOutcome> packages;  // the packages the maps need, in the order first needed
     bool stopped = false;               // asked to stop: the maps after the last outcome were not reached
     std::optional<EmptyReport> emptying;  // when the Cache folder was emptied afterwards
 
@@ -63,7 +85,10 @@ struct InstallReport {
 };
 
 // Copies each map's cache file <key>.uxx into the custom maps folder as
-// <map name>.ut3. The settings are read anew before each map. A map whose
+// <map name>.ut3, and with each map the packages it needs that the Cache
+// folder holds (see catalogue/map_needs.h), as <Name>.upk or <Name>.u, by the
+// same rules; a package that is missing or cannot be read never keeps its map
+// from installing, and is reported. The settings are read anew before each map. A map whose
 // <map name>.ut3 holds the same bytes already is not copied again; one whose
 // file of that name holds other bytes replaces it, the old file going to the
 // trash first (a file the trash does not take is kept, and the map not
@@ -77,6 +102,15 @@ struct InstallReport {
 // no absolute folder, and instead of emptying a folder that is not the game's
 // Cache folder.
 InstallReport installMaps(const std::vector<CachedMap>& maps, const InstallOptions& options, const WorkSteps& work = {});
+
+// What the result messages add about the packages the maps need: how many were
+// installed, one line for each that is missing or was not installed; empty
+// when no map needed one from the Cache folder.
+std::string packagesText(const InstallReport& report);
+// "Also installed 3 packages that these maps need."
+std::string alsoInstalledText(std::size_t count);
+// The line about one package that is missing or was not installed.
+std::string packageProblemText(const PackageOutcome& package);
 
 // The error box's text for the maps that were not installed.
 std::string notInstalledText(const std::vector<MapOutcome>& failed, bool cacheKept);

@@ -14,6 +14,7 @@ namespace {
 // What the message after a good install adds to "Successfully installed".
 std::string installedDetails(const InstallReport& report) {
     std::string text;
+    if (const std::string packages = packagesText(report); !packages.empty()) text += "\n" + packages;
     if (const std::size_t already = report.count(MapResult::AlreadyInstalled))
         text += "\n" + fill(tr("Already installed with the same bytes, so not copied again: %1."), already);
     const auto replaced = std::count_if(report.outcomes.begin(), report.outcomes.end(),
@@ -37,6 +38,7 @@ std::string stoppedText(const InstallReport& report) {
              done);
     if (const std::vector<MapOutcome> failed = report.failed(); !failed.empty())
         text += "\n" + notInstalledText(failed, false);
+    if (const std::string packages = packagesText(report); !packages.empty()) text += "\n" + packages;
     if (report.emptying) text += "\n" + stayedText(*report.emptying) + "\n" + emptyCountsText(*report.emptying);
     else text += "\n" + tr("The Cache folder was kept.");
     return text;
@@ -91,7 +93,11 @@ void TForm1::BitBtn1Click() {
         ShowMessage(stoppedText(report));
         return;
     }
-    if (!report.allInstalled()) throw Error(notInstalledText(report.failed(), CheckBox2.checked));
+    if (!report.allInstalled()) {
+        std::string text = notInstalledText(report.failed(), CheckBox2.checked);
+        if (const std::string packages = packagesText(report); !packages.empty()) text += "\n" + packages;
+        throw Error(text);
+    }
     playSoundAsync("chimes.wav");
     ShowMessage(tr("Successfully installed") + installedDetails(report));
 }

@@ -12,6 +12,12 @@ std::string mapFileName(std::string_view mapName) {
     return name;
 }
 
+std::string packageFileName(std::string_view packageName, bool script) {
+    std::string name(packageName);
+    name += script ? kScriptPackageFileEnding : kPackageFileEnding;
+    return name;
+}
+
 bool isInstalledCopy(const std::string& cacheFile, const std::string& installed, SnapshotPair* seen) {
     return sameContent(cacheFile, installed, seen);
 }

@@ -3,12 +3,14 @@
 // "<map name>.ut3" in any letter case (as the game under Windows, Wine or
 // Proton finds it), and that file is another file than the map's cache file
 // (not one file under two names) holding the same bytes. A long list is marked
-// by name alone, from one listing of the folder.
+// by name alone, from one listing of the folder. A package a map needs is
+// installed by the same rule, as "<Name>.upk", or "<Name>.u" when it holds script.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/files/identity.h"
 
@@ -16,6 +18,13 @@ namespace toravell {
 
 // The name of the file a map is installed as.
 std::string mapFileName(std::string_view mapName);
+
+// The name of the file a package is installed as.
+std::string packageFileName(std::string_view packageName, bool script);
+
+// The endings of installed packages' files: content, then script.
+inline constexpr std::string_view kPackageFileEnding = ".upk";
+inline constexpr std::string_view kScriptPackageFileEnding = ".u";
 
 // Whether `installed` is an installed copy of `cacheFile`: another file with the
 // same bytes, compared now. `seen` receives both as compared (neither changed

@@ -107,6 +107,7 @@ public:
     std::string_view rowText(std::size_t row) const override { return m_.item(row).text; }
     bool rowTicked(std::size_t row) const override { return m_.item(row).checked; }
     bool rowMarked(std::size_t row) const override { return m_.item(row).marked; }
+    std::string rowHint(std::size_t row) const override { return m_.itemHint ? m_.itemHint(row) : std::string(); }
     // A press on a row ticks or unticks it; any press is the list's click.
     void pressed(std::optional<std::size_t> row) override {
         if (row) toggle(*row);

@@ -218,17 +218,21 @@ void RowList::tipFor(std::optional<std::size_t> row) {
     rowArea(X, Y, W, H);
     if (row) {
         const std::string_view text = source_.rowText(*row);
+        const std::string hint = source_.rowHint(*row);
         fl_font(textFace_, textSize_);
-        if (textIndent() + fl_width(text.data(), static_cast<int>(text.size())) > W) {
+        const bool cut = textIndent() + fl_width(text.data(), static_cast<int>(text.size())) > W;
+        if (cut || !hint.empty()) {
             Fl_Tooltip::enter_area(this, 0, 0, 0, 0, nullptr);  // the tooltip compares texts by address
             tipRow_ = row;
-            tip_.assign(text);
+            tip_.assign(cut ? text : std::string_view());
+            if (cut && !hint.empty()) tip_ += '\n';
+            tip_ += hint;
             const int rowY = Y + static_cast<int>(*row - top_) * rowHeight_;
             Fl_Tooltip::enter_area(this, X - x(), rowY - y(), W, rowHeight_, tip_.c_str());
             return;
         }
     }
-    // No tip: a row that fits, or no row.
+    // No tip: a row that fits and has no hint, or no row.
     Fl_Tooltip::enter_area(this, 0, 0, 0, 0, nullptr);
 }
 

@@ -23,6 +23,8 @@ public:
     virtual bool rowTicked(std::size_t row) const = 0;
     // Drawn greyed, its tick box as usable as any other's.
     virtual bool rowMarked(std::size_t) const { return false; }
+    // Shown when the mouse rests on the row; empty: none.
+    virtual std::string rowHint(std::size_t) const { return {}; }
     // A mouse press on the list: on a row, or on no row (below the last).
     virtual void pressed(std::optional<std::size_t> row) = 0;
     // Space on the current row.
@@ -62,7 +64,8 @@ private:
     void drawRow(std::size_t row, int X, int Y, int W) const;
     // Where a row's text starts, from the list's left edge.
     int textIndent() const;
-    // Shows the whole text of a row cut at the list's edge in a tooltip.
+    // Shows the row's hint in a tooltip, after the row's whole text when the
+    // list's edge cuts it.
     void tipFor(std::optional<std::size_t> row);
 
     RowSource& source_;

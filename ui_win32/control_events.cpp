@@ -137,7 +137,7 @@ LRESULT CALLBACK FormWindow::listProc(HWND hwnd, UINT message, WPARAM wParam, LP
                 DWORD at = GetMessagePos();
                 POINT p{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
                 ScreenToClient(hwnd, &p);
-                self->tipText_ = wideText(cutRowText(*w, hwnd, rowAt(hwnd, p.y), self->metrics_));
+                self->tipText_ = wideText(rowTipText(*w, hwnd, rowAt(hwnd, p.y), self->metrics_));
                 reinterpret_cast<NMTTDISPINFOW*>(lParam)->lpszText = self->tipText_.data();
                 return 0;
             }

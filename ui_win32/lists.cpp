@@ -173,6 +173,18 @@ std::string cutRowText(const Widget& w, HWND list, int k, const Metrics& m) {
     return size.cx > room ? std::string(*text) : std::string();
 }
 
+std::string rowTipText(const Widget& w, HWND list, int k, const Metrics& m) {
+    std::string tip = cutRowText(w, list, k, m);
+    if (k < 0 || w.model.kind != ControlKind::CheckListBox) return tip;
+    const auto& model = static_cast<const CheckListBox&>(w.model);
+    if (!model.itemHint || static_cast<std::size_t>(k) >= model.count()) return tip;
+    const std::string hint = model.itemHint(static_cast<std::size_t>(k));
+    if (!tip.empty() && !hint.empty()) tip += "\r\n";
+    // A tooltip breaks its lines at CR LF.
+    for (char c : hint) c == '\n' ? tip += "\r\n" : tip += c;
+    return tip;
+}
+
 void userTick(Widget& w, int k) {
     auto& list = static_cast<CheckListBox&>(w.model);
     if (k < 0 || static_cast<std::size_t>(k) >= list.count()) return;

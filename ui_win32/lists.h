@@ -43,6 +43,8 @@ int rowAt(HWND list, int y);
 
 // Row k's text when the list cuts it at its right edge; empty when it fits.
 std::string cutRowText(const Widget& w, HWND list, int k, const Metrics& m);
+// What row k's tooltip shows: its text when cut, then the item's hint, if any.
+std::string rowTipText(const Widget& w, HWND list, int k, const Metrics& m);
 
 // The user's tick of item k: ticked or unticked in the model, its row redrawn.
 void userTick(Widget& w, int k);

@@ -2,7 +2,12 @@
 // they print, where, and the exit code; and that none of them opens a window.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
+
 #include "app/toravell.h"
+#include "package_files/package_reader.h"
+#include "package_files/package_writer.h"
 #include "platform/console/console.h"
 #include "platform/files/files.h"
 #include "program.h"
@@ -291,7 +296,7 @@ TEST_F(CommandLineRuns, PrintsHelpVersionAndUsage) {
     EXPECT_EQ(help.out.rfind("Usage: toravell [--cache DIR]", 0), 0u);
     EXPECT_NE(help.out.find(std::string("  --install NAME  install the maps of these names") + kLineEnd), std::string::npos);
     // Every accepted form is named.
-    for (const char* form : {"-h, --help", "--cache=DIR", "  --  ", "--version", "--empty", "--list", "--install-all"}) {
+    for (const char* form : {"-h, --help", "--cache=DIR", "  --  ", "--version", "--empty", "--list", "--install-all", "--needs NAME"}) {
         EXPECT_NE(help.out.find(form), std::string::npos) << form;
     }
     // --help and --version win over whatever follows them.
@@ -305,8 +310,122 @@ TEST_F(CommandLineRuns, PrintsHelpVersionAndUsage) {
     EXPECT_EQ(wrong.out, "");
     EXPECT_EQ(wrong.err,
               lines({"toravell: unknown option --bogus",
-                     "Usage: toravell [--cache DIR] [--list | --install-all [--empty] | --install [--empty] [--] NAME...]",
+                     "Usage: toravell [--cache DIR] [--list | --install-all [--empty] | --install [--empty] [--] NAME... | "
+                     "--needs [--] NAME]",
                      "Try \"toravell --help\" for more."}));
+}
+
+std::string package(const Strings& needs, std::uint32_t flags = 0,
+                    testkit::Compression compression = testkit::Compression::None) {
+    testkit::PackageSpec spec = testkit::packageNeeding(needs, flags);
+    spec.compression = compression;
+    return testkit::writePackage(spec).bytes;
+}
+
+TEST_F(CommandLineRuns, NeedsPrintsEachPackageTheMapNeedsAndWhereItIs) {
+    write("Cache.ini", "[Cache]\r\nk1=DM-One\r\nk3=CTF-Two\r\nt1=FooTex\r\ns1=Shared\r\ng1=Gone\r\n");
+    write("k1.uxx", package({"FooTex", "Core", "Gone"}, kPackageContainsMap, testkit::Compression::Zlib));
+    write("t1.uxx", package({"shared", "Scripts", "Broken"}));
+    write("s1.uxx", package({"FooTex"}, 0, testkit::Compression::Lzo));
+    write("CustomMaps/Scripts.u", package({"Core", "Extra"}, kPackageContainsScript));
+    write("CustomMaps/Extra.upk", package({}));
+    write("CustomMaps/Broken.upk", "no package");
+    write("CustomMaps/DM-Installed.ut3", package({"FooTex"}, kPackageContainsMap));
+    struct Case {
+        Strings arguments;
+        int exitCode;
+        Strings out, err;
+    };
+    const Case cases[] = {
+        {{"--needs", "DM-One"},
+         0,
+         {"FooTex\tcache t1.uxx", "Core\tabsent", "Gone\tabsent", "shared\tcache s1.uxx", "Scripts\tinstalled Scripts.u",
+          "Broken\tinstalled Broken.upk", "Extra\tinstalled Extra.upk"},
+         {"toravell: Broken.upk cannot be read as a package: the file ends inside its summary."}},
+        {{"--needs", "--", "DM-Installed"},
+         0,
+         {"FooTex\tcache t1.uxx", "shared\tcache s1.uxx", "Scripts\tinstalled Scripts.u", "Broken\tinstalled Broken.upk",
+          "Core\tabsent", "Extra\tinstalled Extra.upk"},
+         {"toravell: Broken.upk cannot be read as a package: the file ends inside its summary."}},
+        {{"--needs", "CTF-Two"}, 1, {}, {"toravell: k3.uxx cannot be read as a package: the file is too short to be a package."}},
+        {{"--needs", "DM-Nowhere"},
+         1,
+         {},
+         {"toravell: DM-Nowhere is neither in the Cache folder nor in the custom maps folder."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        const Outcome r = run(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.out, c.out.empty() ? "" : lines(c.out));
+        EXPECT_EQ(r.err, lines(c.err));
+    }
+    // Nothing was touched.
+    EXPECT_TRUE(exists("k1.uxx"));
+    EXPECT_FALSE(exists("CustomMaps/FooTex.upk"));
+}
+
+TEST_F(CommandLineRuns, InstallsEachMapWithThePackagesItNeedsAndNamesWhatIsMissing) {
+    write("Cache.ini", "[Cache]\r\nk1=DM-One\r\nk3=CTF-Two\r\nt1=FooTex\r\ng1=Gone\r\n");
+    write("k1.uxx", package({"FooTex", "Gone", "Core"}, kPackageContainsMap, testkit::Compression::Lzo));
+    write("k3.uxx", package({"footex"}, kPackageContainsMap));
+    write("t1.uxx", package({}, kPackageContainsScript));
+    const std::string maps = absolute("CustomMaps") + kFolderSeparator;
+    const Outcome r = run({"--install-all", "--empty"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, lines({"Installed DM-One as " + maps + "DM-One.ut3", "Installed CTF-Two as " + maps + "CTF-Two.ut3",
+                            "Installed the package FooTex as " + maps + "FooTex.u",
+                            "Deleted because installed: 3, moved to the trash: 3, kept: 0.",  // k2, k4 and the index
+                            "Installed 2 of 2 maps. Also installed 1 package that these maps need. The Cache folder "
+                            "was emptied."}));
+    EXPECT_EQ(r.err, lines({"DM-One needs Gone, which is not in the Cache folder."}));
+    EXPECT_EQ(tree(), (Tree{{"CustomMaps", "<folder>"},
+                            {"CustomMaps/DM-One.ut3", read("CustomMaps/DM-One.ut3")},
+                            {"CustomMaps/CTF-Two.ut3", read("CustomMaps/CTF-Two.ut3")},
+                            {"CustomMaps/FooTex.u", read("CustomMaps/FooTex.u")},
+                            {"quillane.zq", absolute("CustomMaps") + "\r\n"}}));
+}
+
+TEST_F(CommandLineRuns, NeedsTakesOneMapName) {
+    const std::vector<Strings> wrong = {{"--needs"}, {"--needs", "DM-One", "CTF-Two"}, {"--needs", "DM-One", "--list"},
+                                        {"--needs", "DM-One", "--empty"}};
+    for (const Strings& given : wrong) {
+        SCOPED_TRACE(given.back());
+        const Outcome r = run(given);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("toravell: ", 0), 0u);
+    }
+}
+
+// How many bytes this process has read so far, where the system tells.
+std::optional<long long> bytesRead() {
+    std::ifstream io("/proc/self/io");
+    for (std::string field; io >> field;) {
+        long long value = 0;
+        io >> value;
+        if (field == "rchar:") return value;
+    }
+    return std::nullopt;
+}
+
+TEST_F(CommandLineRuns, NeedsReadsNoMoreOfABigMapThanItsHeader) {
+    if (!bytesRead()) GTEST_SKIP() << "this system does not count the bytes a process reads";
+    for (const auto compression : {testkit::Compression::None, testkit::Compression::Zlib, testkit::Compression::Lzo}) {
+        SCOPED_TRACE(static_cast<int>(compression));
+        testkit::PackageSpec spec = testkit::packageNeeding({"FooTex"});
+        spec.compression = compression;
+        const testkit::WrittenPackage map = testkit::writePackage(spec);
+        write("k1.uxx", map.bytes);
+        // 100 MB of export data after it, never to be read (a sparse file: nothing to write).
+        std::filesystem::resize_file(root / "k1.uxx", 100 << 20);
+        const long long before = *bytesRead();
+        const Outcome r = run({"--needs", "DM-One"});
+        const long long read = *bytesRead() - before;
+        EXPECT_EQ(r.out, lines({"FooTex\tabsent"}));
+        // The header, and the index and the settings: a stream buffer refilled on each seek would pass this.
+        EXPECT_LT(read, static_cast<long long>(map.headerSize) + (16 << 10));
+    }
 }
 
 TEST_F(CommandLineRuns, AWindowedStartInAFolderThatIsNoneShowsWhyAndEnds) {

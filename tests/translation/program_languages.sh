@@ -95,7 +95,7 @@ else
   printf '%s\r\n' "$maps" >"$cache/quillane.zq"
   destination=$maps/DM-Map3.ut3
 fi
-usage="toravell [--cache DIR] [--list | --install-all [--empty] | --install [--empty] [--] NAME...]"
+usage="toravell [--cache DIR] [--list | --install-all [--empty] | --install [--empty] [--] NAME... | --needs [--] NAME]"
 
 check() {  # LANGUAGE (as po/ names it, or en) ASSIGNMENTS...
   local language=$1
