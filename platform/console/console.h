@@ -30,9 +30,10 @@ bool isTerminal(Stream stream);
 // fails instead of ending the program (POSIX's SIGPIPE).
 void prepareCommandLineRun();
 
-// While it lives, an interrupt (Ctrl+C in a console; on POSIX also SIGINT and
-// SIGTERM) asks the work to stop between two maps instead of ending the
-// program; a second one ends the program at once.
+// While it lives, an interrupt (Ctrl+C or Ctrl+Break in a console, or passed on
+// by the console companion that started the program; on POSIX also SIGINT,
+// SIGTERM and SIGHUP) asks the work to stop between two maps instead of ending
+// the program; a second one ends the program at once.
 class InterruptWatch {
 public:
     InterruptWatch();

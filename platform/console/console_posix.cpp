@@ -44,7 +44,7 @@ bool isTerminal(Stream stream) { return ::isatty(descriptor(stream)) == 1; }
 void prepareCommandLineRun() { ::signal(SIGPIPE, SIG_IGN); }
 
 namespace {
-struct sigaction previousInt, previousTerm;
+struct sigaction previousInt, previousTerm, previousHangUp;
 }  // namespace
 
 InterruptWatch::InterruptWatch() {
@@ -57,11 +57,14 @@ InterruptWatch::InterruptWatch() {
     action.sa_flags = SA_RESETHAND;
     ::sigaction(SIGINT, &action, &previousInt);
     ::sigaction(SIGTERM, &action, &previousTerm);
+    // A closed terminal: the run stops as cleanly as when asked to.
+    ::sigaction(SIGHUP, &action, &previousHangUp);
 }
 
 InterruptWatch::~InterruptWatch() {
     ::sigaction(SIGINT, &previousInt, nullptr);
     ::sigaction(SIGTERM, &previousTerm, nullptr);
+    ::sigaction(SIGHUP, &previousHangUp, nullptr);
 }
 
 bool InterruptWatch::requested() const { return interrupted != 0; }

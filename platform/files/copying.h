@@ -80,7 +80,9 @@ Status flushToDisk(const std::string& name);
 
 // Forces the files' content and their entries in their folders out to the
 // disk, as cheaply as the system allows: one flush of a whole file system where
-// it can, rather than one wait for the disk per file. One status per name.
+// it can, rather than one wait for the disk per file; each file itself on a
+// file system that may not honour that (FUSE, NFS, SMB, any type not known).
+// One status per name.
 std::vector<Status> flushToDisk(const std::vector<std::string>& names);
 
 }  // namespace toravell

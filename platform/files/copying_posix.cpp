@@ -102,28 +102,35 @@ std::vector<Status> CopyBatch::flush() {
         waiting.push_back(k);
     }
     // Only the content: the folder entries come with finish(), after the renames.
+    // One flush of each file system that honours it: thousands of maps cost one
+    // wait for the disk, not one each. Elsewhere (FUSE, NFS, SMB, a type not
+    // known) each file on its own, since a flush of the whole system may flush
+    // nothing there and still succeed.
     std::vector<Status> flushed(names.size());
-#if defined(__linux__)
-    // One flush of each file system: thousands of maps cost one wait for the
-    // disk, not one each.
-    std::vector<std::pair<dev_t, Status>> systems;
+    struct FileSystem {
+        dev_t device;
+        bool whole;
+        Status flushed;
+    };
+    std::vector<FileSystem> systems;
     for (std::size_t i = 0; i < names.size(); ++i) {
         struct stat st {};
         if (::stat(names[i].c_str(), &st) != 0) {
             flushed[i] = lastError();
             continue;
         }
-        auto done = std::find_if(systems.begin(), systems.end(), [&](const auto& s) { return s.first == st.st_dev; });
+        auto done = std::find_if(systems.begin(), systems.end(), [&](const auto& s) { return s.device == st.st_dev; });
         if (done == systems.end()) {
             Fd folder(::open(folderOf(names[i]).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            systems.emplace_back(st.st_dev, folder.valid() && ::syncfs(folder.get()) == 0 ? Status::success() : lastError());
+            FileSystem system{st.st_dev, folder.valid() && flushesWholeFileSystemOf(folder.get()), {}};
+#if defined(__linux__)
+            if (system.whole && ::syncfs(folder.get()) != 0) system.flushed = lastError();
+#endif
+            systems.push_back(system);
             done = systems.end() - 1;
         }
-        flushed[i] = done->second;
+        flushed[i] = done->whole ? done->flushed : flushFile(names[i]);
     }
-#else
-    for (std::size_t i = 0; i < names.size(); ++i) flushed[i] = syncPath(names[i], O_RDONLY);
-#endif
     for (std::size_t i = 0; i < waiting.size(); ++i) {
         Copy& copy = copies_[waiting[i]];
         statuses[waiting[i]] = flushed[i];
@@ -181,27 +188,36 @@ Status flushToDisk(const std::string& name) {
 
 std::vector<Status> flushToDisk(const std::vector<std::string>& names) {
     std::vector<Status> statuses(names.size());
-    std::vector<std::pair<std::string, Status>> folders;
+    struct Folder {
+        std::string path;
+        bool whole;
+        Status flushed;
+    };
+    std::vector<Folder> folders;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string folder = folderOf(linkTarget(names[i]));
-        auto done = std::find_if(folders.begin(), folders.end(), [&](const auto& f) { return f.first == folder; });
+        const std::string target = linkTarget(names[i]);
+        const std::string folder = folderOf(target);
+        auto done = std::find_if(folders.begin(), folders.end(), [&](const auto& f) { return f.path == folder; });
         if (done == folders.end()) {
-            Status flushed;
             Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            Folder f{folder, fd.valid() && flushesWholeFileSystemOf(fd.get()), {}};
+            // One flush of the whole file system where it honours it: thousands
+            // of maps cost one wait for the disk, not one each; then the folder's
+            // own entries.
+            if (!fd.valid()) {
+                f.flushed = lastError();
+            } else {
 #if defined(__linux__)
-            // One flush of the whole file system: thousands of maps cost one wait
-            // for the disk, not one each; then the folder's own entries.
-            if (!fd.valid() || ::syncfs(fd.get()) != 0 || ::fsync(fd.get()) != 0) flushed = lastError();
-#else
-            if (!fd.valid() || ::fsync(fd.get()) != 0) flushed = lastError();
+                if (f.whole && ::syncfs(fd.get()) != 0) f.flushed = lastError();
 #endif
-            folders.emplace_back(folder, flushed);
+                if (f.flushed.ok && ::fsync(fd.get()) != 0) f.flushed = lastError();
+            }
+            folders.push_back(std::move(f));
             done = folders.end() - 1;
         }
-        statuses[i] = done->second;
-#if !defined(__linux__)
-        if (statuses[i].ok) statuses[i] = syncPath(linkTarget(names[i]), O_RDONLY);
-#endif
+        statuses[i] = done->flushed;
+        // Elsewhere each file itself.
+        if (statuses[i].ok && !done->whole) statuses[i] = flushFile(target);
     }
     return statuses;
 }

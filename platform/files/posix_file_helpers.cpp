@@ -23,6 +23,7 @@
 #include "platform/files/wildcard.h"
 
 #if defined(__linux__)
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #endif
 
@@ -229,6 +230,43 @@ Status syncPath(const std::string& path, int flags) {
     Fd fd(::open(path.c_str(), flags | O_CLOEXEC));
     if (!fd.valid() || ::fsync(fd.get()) != 0) return lastError();
     return Status::success();
+}
+
+Status flushFile(const std::string& path) {
+    // Without blocking: a pipe in a file's place must not hang the flush.
+    Fd fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid() && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ENXIO || errno == ETXTBSY))
+        return syncPath(path, O_RDONLY | O_NONBLOCK);
+    if (!fd.valid() || ::fsync(fd.get()) != 0) return lastError();
+    return Status::success();
+}
+
+bool flushesWholeFileSystem(long type) {
+    // The local file systems whose syncfs writes every dirty file out.
+    static const unsigned long kHonoured[] = {
+        0xEF53,      // ext2, ext3, ext4
+        0x58465342,  // xfs
+        0x9123683E,  // btrfs
+        0x01021994,  // tmpfs: memory, nothing to write
+        0x858458F6,  // ramfs
+        0xF2F52010,  // f2fs
+        0x3153464A,  // jfs
+        0x52654973,  // reiserfs
+        0xCA451A4E,  // bcachefs
+        0x2FC12FC1,  // zfs
+    };
+    const unsigned long t = static_cast<unsigned long>(type) & 0xFFFFFFFFul;
+    return std::find(std::begin(kHonoured), std::end(kHonoured), t) != std::end(kHonoured);
+}
+
+bool flushesWholeFileSystemOf(int fd) {
+#if defined(__linux__)
+    struct statfs fs {};
+    return ::fstatfs(fd, &fs) == 0 && flushesWholeFileSystem(static_cast<long>(fs.f_type));
+#else
+    (void)fd;
+    return false;
+#endif
 }
 
 }  // namespace toravell

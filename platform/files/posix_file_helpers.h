@@ -101,4 +101,18 @@ bool copyContent(int from, int to, off_t size = -1);
 // Opens the path with `flags` and flushes it to the disk.
 Status syncPath(const std::string& path, int flags);
 
+// Flushes one file's content to the disk through a descriptor that may write
+// where it can be had (a file server may flush only through such a one), else
+// through one that reads. A flush that fails or is not supported is a failure.
+Status flushFile(const std::string& path);
+
+// Whether a file system of this type (statfs's f_type) puts every file of it
+// on the disk when asked to flush the whole file system (Linux's syncfs): the
+// local ones the kernel writes itself. FUSE, NFS and SMB take the call and
+// flush nothing, and a type not known here is not trusted with it.
+bool flushesWholeFileSystem(long type);
+
+// The same, for the file system the open descriptor is on; false off Linux.
+bool flushesWholeFileSystemOf(int fd);
+
 }  // namespace toravell

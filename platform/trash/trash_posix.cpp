@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -77,9 +78,19 @@ std::set<std::string> readyTrashes;
 // A folder of the trash that is ours: made when missing (only we may enter
 // it), never a link, owned by us.
 bool ownFolder(const std::string& path) {
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    const bool made = ::mkdir(path.c_str(), 0700) == 0;
+    if (!made && errno != EEXIST) return false;
     struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
+    // A new folder's entry on the disk too: a file kept in the trash lives in it.
+    if (made) {
+        const int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+    return true;
 }
 
 bool makeFolders(const std::string& path) {
@@ -116,9 +127,45 @@ std::string deletionDate() {
     return text;
 }
 
+// The name a file takes in the trash: its own, or with the number n > 1 when
+// that is taken. The info file's name adds ".trashinfo", and both must fit in
+// one name of the file system: a longer name is cut at a character's start and
+// keeps its extension, with "~n" to tell it from the name cut so, as desktop
+// trashes do. The info file keeps the whole original path.
+std::string trashName(const std::string& base, int n) {
+    constexpr std::size_t kLongest = NAME_MAX - sizeof ".trashinfo" + 1;
+    const std::string whole = n == 1 ? base : base + "." + std::to_string(n);
+    if (whole.size() <= kLongest) return whole;
+    const std::size_t dot = base.rfind('.');
+    const std::string extension =
+        dot != std::string::npos && dot > 0 && base.size() - dot <= 16 ? base.substr(dot) : std::string();
+    const std::string suffix = "~" + std::to_string(n) + extension;
+    std::size_t cut = std::min(base.size() - extension.size(), kLongest - suffix.size());
+    while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;  // within a UTF-8 character
+    return base.substr(0, cut) + suffix;
+}
+
+// Puts what a second name in the trash depends on on the disk: the info file,
+// and the entries of both trash folders. Some file systems (btrfs) would
+// otherwise let a later rename elsewhere reach the disk first.
+bool flushKept(int infoFd, const std::string& trash) {
+    if (::fsync(infoFd) != 0) return false;
+    for (const char* folder : {"/files", "/info"}) {
+        const int fd = ::open((trash + folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool flushed = fd >= 0 && ::fsync(fd) == 0;
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        errno = error;
+        if (!flushed) return false;
+    }
+    return true;
+}
+
 // Moves the file into the trash folder `trash`; `recorded` is the path its
 // info file names (absolute, or relative to a top directory). With `keep` the
-// trash gets a second link to the file, which stays where it is.
+// trash gets a second link to the file, which stays where it is, and that link
+// and its info file are on the disk before this returns: the file's own name
+// is about to be taken by a rename that must not outlive them.
 Status moveInto(const std::string& trash, const std::string& path, const std::string& recorded, bool keep,
                 bool checked = false) {
     {
@@ -132,7 +179,7 @@ Status moveInto(const std::string& trash, const std::string& path, const std::st
     }
     const std::string base = baseName(path);
     for (int n = 1; n < 10000; ++n) {
-        const std::string name = n == 1 ? base : base + "." + std::to_string(n);
+        const std::string name = trashName(base, n);
         const std::string info = trash + "/info/" + name + ".trashinfo";
         const std::string target = trash + "/files/" + name;
         // The info file, made first and exclusively, reserves the name.
@@ -148,17 +195,31 @@ Status moveInto(const std::string& trash, const std::string& path, const std::st
         }
         const std::string text =
             "[Trash Info]\nPath=" + escapedPath(recorded) + "\nDeletionDate=" + deletionDate() + "\n";
-        // Not flushed: a crash leaves at worst a file in the trash with an
-        // empty info file, or an info file with no file; never a file lost.
+        // A move is not flushed: a crash leaves at worst a file in the trash with
+        // an empty info file, or an info file with no file; never a file lost.
         const bool written = writeAll(fd, text.data(), text.size());
-        const int writeError = errno;
-        ::close(fd);
-        if (written && keep && ::link(path.c_str(), target.c_str()) == 0) return Status::success();
-        // A file system without hard links (FAT on a memory stick) can only move it.
-        if (written && (!keep || errno == EPERM || errno == ENOTSUP || errno == EMLINK) &&
-            ::rename(path.c_str(), target.c_str()) == 0)
+        int error = errno;
+        bool placed = false, linked = false;
+        if (written && keep && ::link(path.c_str(), target.c_str()) == 0) {
+            placed = linked = true;
+        } else if (written && (!keep || errno == EPERM || errno == ENOTSUP || errno == EMLINK) &&
+                   ::rename(path.c_str(), target.c_str()) == 0) {
+            // A file system without hard links (FAT on a memory stick) can only move it.
+            placed = true;
+        } else if (written) {
+            error = errno;
+        }
+        if (placed && (!keep || flushKept(fd, trash))) {
+            ::close(fd);
             return Status::success();
-        const int error = written ? errno : writeError;
+        }
+        if (placed) {
+            error = errno;
+            // Not on the disk: the file stays as it is, and the trash as it was.
+            if (linked) ::unlink(target.c_str());
+            else ::rename(target.c_str(), path.c_str());
+        }
+        ::close(fd);
         ::unlink(info.c_str());
         return errorOf(error);
     }

@@ -142,5 +142,40 @@ TEST_F(Durability, PutsEveryCopyOnTheDiskBeforeItTakesItsName) {
     EXPECT_EQ(testkit::trashedFiles(), (std::map<std::string, std::string>{{"DM-A.ut3", "a good older map"}}));
 }
 
+TEST_F(Durability, PutsTheOlderFilesNamesInTheTrashOnTheDiskBeforeTheNewMapTakesItsName) {
+    testkit::emptyTrash();
+    const std::string maps = absolute("CustomMaps");
+    write("quillane.zq", maps + "\r\n");
+    write("Cache.ini", "a=DM-A\r\n");
+    write("a.uxx", "map a");
+    write("CustomMaps/DM-A.ut3", "the player's own");
+    start();
+    user().tick(form1().CheckListBox4, 0);
+    std::vector<std::string> seen;
+    journal = &seen;
+    user().click(form1().BitBtn1);
+    journal = nullptr;
+    // The older file's second name and its record, then their folders, all on
+    // the disk before the rename that leaves the trash its only name.
+    const std::string trash = std::filesystem::canonical(testkit::trashFolder()).string();
+    const auto at = [&](const std::string& entry) { return std::find(seen.begin(), seen.end(), entry) - seen.begin(); };
+    const auto replaced = std::find_if(seen.begin(), seen.end(), [&](const std::string& e) {
+        return e.rfind("rename " + maps + "/toravell-", 0) == 0 && e.find(" " + maps + "/DM-A.ut3") != std::string::npos;
+    }) - seen.begin();
+    const auto linked = at("link " + maps + "/DM-A.ut3 " + trash + "/files/DM-A.ut3");
+    ASSERT_LT(replaced, static_cast<long>(seen.size())) << ::testing::PrintToString(seen);
+    ASSERT_LT(linked, replaced) << ::testing::PrintToString(seen);
+    for (const std::string& flushed : {trash + "/info/DM-A.ut3.trashinfo", trash + "/files", trash + "/info"}) {
+        SCOPED_TRACE(flushed);
+        const auto k = at("fsync " + flushed);
+        EXPECT_LT(k, replaced) << ::testing::PrintToString(seen);
+        if (flushed != trash + "/info/DM-A.ut3.trashinfo") {
+            EXPECT_GT(k, linked) << ::testing::PrintToString(seen);
+        }
+    }
+    EXPECT_EQ(read("CustomMaps/DM-A.ut3"), "map a");
+    EXPECT_EQ(testkit::trashedFiles(), (std::map<std::string, std::string>{{"DM-A.ut3", "the player's own"}}));
+}
+
 }  // namespace
 }  // namespace toravell

@@ -101,7 +101,8 @@ TEST_F(Program, EndsQuietlyWithOneWhenItsReaderGoesAway) {
 }
 
 TEST_F(Program, AnInterruptStopsBetweenMapsReportsThemAndNeverEmpties) {
-    for (const int signal : {SIGINT, SIGTERM}) {
+    // SIGHUP: the terminal it ran in was closed.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         clear();
         SetUp();

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <regex>
+#include <set>
 
 #include "platform/trash/trash.h"
 #include "working_folder.h"
@@ -74,6 +75,82 @@ TEST_F(FreedesktopTrash, KeepsAFileInPlaceAndInTheTrashUntilItIsReplaced) {
     EXPECT_EQ(folder(trash / "files"), (Tree{{"DM-Own.ut3", "the player's own"}}));
     EXPECT_EQ(folder(trash / "info").count("DM-Own.ut3.trashinfo"), 1u);
     EXPECT_EQ(read("DM-Own.ut3"), "installed");
+}
+
+// A name of up to 255 bytes is a file's name, but its info file's name adds
+// ".trashinfo": the trash gives it a shorter name, and keeps the whole one in
+// the info file.
+TEST_F(FreedesktopTrash, TakesAFileWhoseNameLeavesNoRoomForItsInfoFile) {
+    std::string twoByteLetters;
+    for (int i = 0; i < 123; ++i) twoByteLetters += "\xD0\xB6";  // a Cyrillic letter, two bytes
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string extension;  // kept in the trash's name
+    };
+    const Case cases[] = {
+        {"the longest name that fits whole", "DM-" + std::string(238, 'a') + ".ut3", ".ut3"},
+        {"one byte more", "DM-" + std::string(239, 'b') + ".ut3", ".ut3"},
+        {"the longest name a file can have", "DM-" + std::string(248, 'c') + ".ut3", ".ut3"},
+        {"a cut within a two-byte letter", "DM-X" + twoByteLetters + ".ut3", ".ut3"},
+        {"no extension", std::string(255, 'd'), ""},
+    };
+    const auto validUtf8 = [](const std::string& text) {
+        for (std::size_t i = 0; i < text.size();) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+            if (n == 0 || i + n > text.size()) return false;
+            for (std::size_t k = 1; k < n; ++k)
+                if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+            i += n;
+        }
+        return true;
+    };
+    const auto unescaped = [](const std::string& text) {
+        std::string out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '%' && i + 2 < text.size()) {
+                out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                out += text[i];
+            }
+        }
+        return out;
+    };
+    const fs::path trash = base / "data" / "Trash";
+    const std::string folderPath = fs::canonical(root).string();
+    for (const bool keep : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (keep ? ", kept in place" : ", moved"));
+            ASSERT_EQ(c.name.size() <= 255, true);
+            fs::remove_all(trash);
+            // Two files of the name, one after the other: each a name of its own.
+            for (const char* content : {"first", "second"}) {
+                fs::remove(root / c.name);
+                write(c.name, content);
+                const Status s = moveToFreedesktopTrash(c.name, dataHome(), keep);
+                ASSERT_TRUE(s.ok) << s.reason;
+                EXPECT_EQ(exists(c.name), keep);
+            }
+            const Tree files = folder(trash / "files"), info = folder(trash / "info");
+            std::set<std::string> contents;
+            for (const auto& [name, content] : files) {
+                SCOPED_TRACE(name);
+                contents.insert(content);
+                EXPECT_LE(name.size() + std::string(".trashinfo").size(), 255u);
+                EXPECT_EQ(name.substr(0, 200), c.name.substr(0, 200)) << "not recognisable";
+                EXPECT_EQ(name.substr(name.size() - c.extension.size()), c.extension);
+                EXPECT_TRUE(validUtf8(name)) << "a letter was cut";
+                ASSERT_EQ(info.count(name + ".trashinfo"), 1u);
+                const std::string text = info.at(name + ".trashinfo");
+                const std::size_t at = text.find("\nPath=") + 6;
+                EXPECT_EQ(unescaped(text.substr(at, text.find('\n', at) - at)), folderPath + "/" + c.name);
+            }
+            EXPECT_EQ(contents, (std::set<std::string>{"first", "second"}));
+            EXPECT_EQ(info.size(), 2u);
+        }
+    }
 }
 
 TEST_F(FreedesktopTrash, RefusesATrashThatIsALinkAndLeavesTheFile) {
