@@ -1,5 +1,7 @@
 #include "trash_folder.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -97,6 +99,16 @@ fs::path trashFolder() {
 #else
     return privateDataHome.folder / "Trash";
 #endif
+}
+
+namespace {
+void skipTrashChecks() { GTEST_SKIP() << "this run has no trash to look into, so what went there is not checked"; }
+}  // namespace
+
+bool canSeeTrash() {
+    if (!trashFolder().empty()) return true;
+    skipTrashChecks();
+    return false;
 }
 
 std::map<std::string, std::string> trashedFiles() {

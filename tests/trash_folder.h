@@ -14,6 +14,11 @@ namespace toravell::testkit {
 // can look into.
 std::filesystem::path trashFolder();
 
+// Whether this run can look into its trash. When it cannot, the running test is
+// marked skipped with the reason (its other checks still count): a check of the
+// trash never passes by seeing nothing.
+bool canSeeTrash();
+
 // What the trash holds: name in files/ -> content.
 std::map<std::string, std::string> trashedFiles();
 

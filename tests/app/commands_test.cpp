@@ -151,7 +151,7 @@ TEST_F(CommandLineRuns, InstallsEveryMapAndEmptiesTheCacheWhenAsked) {
                             {"CustomMaps/CTF-Two.ut3", "two"},
                             {"CustomMaps/WAR-Three.ut3", "three"}}));
     // The package no map names is not destroyed: it is in the trash, with the index.
-    if (!testkit::trashFolder().empty()) {
+    if (testkit::canSeeTrash()) {
         EXPECT_EQ(testkit::trashedFiles()["k2.uxx"], "core");
         EXPECT_EQ(testkit::trashedFiles()["Cache.ini"].substr(0, 7), "[Cache]");
     }

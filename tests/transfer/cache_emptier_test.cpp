@@ -21,9 +21,9 @@ using Tree = std::map<std::string, std::string>;
 class CacheEmptier : public testkit::ProgramTest {
 protected:
     void SetUp() override { testkit::emptyTrash(); }
-    // The trash's files, when this run can look into the trash.
+    // The trash's files; a run that cannot look into the trash says so.
     static void expectTrashed(const Tree& files) {
-        if (testkit::trashFolder().empty()) return;
+        if (!testkit::canSeeTrash()) return;
         EXPECT_EQ(testkit::trashedFiles(), files);
         for (const auto& [name, path] : testkit::trashedPaths()) {
             SCOPED_TRACE(name);
@@ -204,6 +204,7 @@ TEST_F(EmptierOutsideTheCache, EmptiesOnlyAFolderWithCacheIniOrNamedUTGameCache)
         {"Game/utgame/CACHE", {}, true},
         {"UTGame/Cache/Sub", {}, false},
     };
+    std::string unmadeLink;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
         Tree files = c.extra;
@@ -212,8 +213,10 @@ TEST_F(EmptierOutsideTheCache, EmptiesOnlyAFolderWithCacheIniOrNamedUTGameCache)
         std::vector<testkit::Box> shown;
         const bool emptied = emptyFrom(c.folder, files, shown);
         if (c.extra.count("Cache.ini") && c.extra.at("Cache.ini") == "<link>" &&
-            !std::filesystem::is_symlink("Cache.ini"))
-            continue;  // this system made no link
+            !std::filesystem::is_symlink("Cache.ini")) {
+            unmadeLink = c.folder;
+            continue;
+        }
         EXPECT_EQ(emptied, c.emptied);
         if (c.emptied) {
             ASSERT_EQ(shown.size(), 1u);
@@ -228,6 +231,7 @@ TEST_F(EmptierOutsideTheCache, EmptiesOnlyAFolderWithCacheIniOrNamedUTGameCache)
             EXPECT_EQ(std::filesystem::exists("a.uxx"), true);
         }
     }
+    if (!unmadeLink.empty()) GTEST_SKIP() << "this system made no link, so " << unmadeLink << " was not checked";
 }
 
 TEST_F(EmptierOutsideTheCache, CountsAnIndexThatCannotBeRead) {

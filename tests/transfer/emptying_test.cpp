@@ -51,7 +51,7 @@ protected:
     // Every map's bytes are somewhere the user can get them from: the custom
     // maps folder or the trash.
     void expectNothingLost(const Tree& maps) const {
-        if (testkit::trashFolder().empty()) return;
+        if (!testkit::canSeeTrash()) return;
         const Tree installed = tree("CustomMaps"), trashed = testkit::trashedFiles();
         for (const auto& [name, content] : maps) {
             SCOPED_TRACE(name);
@@ -62,7 +62,7 @@ protected:
         }
     }
     static Tree trashed() { return testkit::trashedFiles(); }
-    static bool canSeeTrash() { return !testkit::trashFolder().empty(); }
+    static bool canSeeTrash() { return testkit::canSeeTrash(); }
 };
 
 TEST_F(Emptying, DeletesOnlyMapsInstalledWithTheSameBytes) {

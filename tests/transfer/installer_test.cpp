@@ -147,7 +147,7 @@ TEST_F(Installer, EmptiesTheCacheAfterwardsWhenAsked) {
     EXPECT_FALSE(exists("a.uxx") || exists("b.uxx") || exists("Core.uxx") || exists("Cache.ini") ||
                  exists("other.ini"));
     // What was not installed is in the trash, with the index that names it.
-    if (!testkit::trashFolder().empty()) {
+    if (testkit::canSeeTrash()) {
         const Tree trashed = testkit::trashedFiles();
         for (const char* name : {"b.uxx", "Core.uxx", "Cache.ini", "other.ini"}) EXPECT_EQ(trashed.count(name), 1u) << name;
         EXPECT_EQ(trashed.count("a.uxx"), 0u);
@@ -336,7 +336,7 @@ TEST_F(Installer, LeavesAMapWithTheSameBytesAndTrashesAnotherVersionFirst) {
     install();
     EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-A.ut3", "map a"}, {"CTF-B.ut3", "map b"}}));
     EXPECT_EQ(snapshotOf(absolute("CustomMaps/DM-A.ut3")), before) << "a map with the same bytes is not written again";
-    if (!testkit::trashFolder().empty()) {
+    if (testkit::canSeeTrash()) {
         EXPECT_EQ(testkit::trashedFiles(), (Tree{{"CTF-B.ut3", "my own edit of b"}}));
     }
     EXPECT_EQ(boxes(), Boxes{message("Successfully installed\n"

@@ -71,7 +71,7 @@ TEST_F(WindowsInstaller, InstallsAReadOnlyCacheFileAsAnOrdinaryWritableMap) {
     installAll(1, false);
     EXPECT_EQ(boxes(), Boxes{message("Successfully installed\nOlder files of the same name, moved to the trash: 1.")});
     EXPECT_EQ(tree("CustomMaps"), (Tree{{"DM-Locked.ut3", "newer map"}}));
-    if (!testkit::trashFolder().empty()) {
+    if (testkit::canSeeTrash()) {
         EXPECT_EQ(testkit::trashedFiles(), (Tree{{"DM-Locked.ut3", "map"}}));
     }
 }
@@ -148,7 +148,7 @@ TEST_F(WindowsInstaller, EmptyingLeavesALinkAndItsTargetAlone) {
     ASSERT_EQ(report.stayed.size(), 1u);
     EXPECT_EQ(report.stayed[0].name, "Extra.uxx");
     EXPECT_FALSE(exists("k.uxx"));
-    if (!testkit::trashFolder().empty()) {
+    if (testkit::canSeeTrash()) {
         EXPECT_EQ(testkit::trashedFiles(), (Tree{{"k.uxx", "map"}, {"Cache.ini", "k=DM-Map\r\n"}}));
     }
 }
