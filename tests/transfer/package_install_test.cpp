@@ -140,7 +140,7 @@ TEST_F(PackageInstall, LeavesAPackageWithTheSameBytesAndTrashesAnotherVersionFir
     EXPECT_EQ(report.packages[3].result, PackageResult::Installed);
     EXPECT_TRUE(report.packages[3].replacedToTrash);
     EXPECT_EQ(read("CustomMaps/Shared.upk"), cache.at("s1.uxx"));
-    EXPECT_EQ(testkit::trashedFiles(), (Tree{{"Shared.upk", "the player's own Shared"}}));
+    if (testkit::canSeeTrash()) EXPECT_EQ(testkit::trashedFiles(), (Tree{{"Shared.upk", "the player's own Shared"}}));
     // Found installed counts as installed, as for maps.
     EXPECT_EQ(packagesText(report).rfind("Also installed 5 packages that these maps need.", 0), 0u);
 }
@@ -198,9 +198,9 @@ TEST_F(PackageInstall, EmptyingDeletesTheInstalledPackagesAndTrashesTheRest) {
     Tree left{{"CustomMaps", "<folder>"}, {"quillane.zq", absolute("CustomMaps") + "\r\n"}};
     for (const auto& [name, bytes] : installed()) left["CustomMaps/" + name] = bytes;
     EXPECT_TRUE(tree() == left);  // the Cache folder holds nothing more (no dump of the packages' bytes)
-    EXPECT_EQ(testkit::trashedFiles(), (Tree{{"b1.uxx", cache.at("b1.uxx")},
-                                             {"l1.uxx", cache.at("l1.uxx")},
-                                             {"Cache.ini", index}}));
+    if (testkit::canSeeTrash())
+        EXPECT_EQ(testkit::trashedFiles(),
+                  (Tree{{"b1.uxx", cache.at("b1.uxx")}, {"l1.uxx", cache.at("l1.uxx")}, {"Cache.ini", index}}));
 }
 
 TEST_F(PackageInstall, EmptyingAloneDeletesOnlyPackagesInstalledWithTheSameBytes) {
@@ -211,6 +211,7 @@ TEST_F(PackageInstall, EmptyingAloneDeletesOnlyPackagesInstalledWithTheSameBytes
     const EmptyReport emptied = emptyCacheFiles();
     EXPECT_EQ(emptied.installedDeleted, 3u);
     for (const char* gone : {"t1.uxx", "u1.uxx", "c1.uxx"}) EXPECT_FALSE(exists(gone)) << gone;
+    if (!testkit::canSeeTrash()) return;
     const Tree trashed = testkit::trashedFiles();
     for (const char* kept : {"m1.uxx", "m2.uxx", "s1.uxx", "c2.uxx", "b1.uxx", "l1.uxx", "Cache.ini"})
         EXPECT_EQ(trashed.count(kept), 1u) << kept;
