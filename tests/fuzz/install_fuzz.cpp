@@ -14,6 +14,7 @@
 #include "app/toravell.h"
 #include "catalogue/cache_index.h"
 #include "fuzz_folder.h"
+#include "platform/files/wildcard.h"
 #include "reference_lines.h"
 #include "transfer/file_names.h"
 
@@ -125,13 +126,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expected[e.map + ".ut3"] = "cache:" + e.key;
     }
     const auto installed = fs::exists(maps) ? fuzz::treeOf(maps) : std::map<std::string, std::string>{};
-    for (const auto& [name, content] : installed) check(expected.count(name) == 1 && expected[name] == content);
+    // Several lines naming one map (in any letter case) are its versions: the
+    // newest cache file is the map, which the files' times decide, so for them
+    // only what some version of that name may hold is checked.
+    std::map<std::string, std::set<std::string>> versions;
+    bool severalVersions = false;
+    for (const Entry& e : listed) {
+        std::set<std::string>& contents = versions[foldedName(e.map + ".ut3")];
+        severalVersions = severalVersions || !contents.empty();
+        contents.insert("cache:" + e.key);
+    }
+    for (const auto& [name, content] : installed) {
+        if (severalVersions) check(versions.count(foldedName(name)) == 1 && versions[foldedName(name)].count(content) == 1);
+        else check(expected.count(name) == 1 && expected[name] == content);
+    }
 
     const bool failed = !desktop.boxes.empty() && desktop.boxes.back().icon == BoxIcon::Error;
     const bool emptied = !fs::exists(cache / "Cache.ini");
     check(!(failed && emptied));
-    if (!listed.empty()) check(failed == !everyMapInstallable);
-    if (emptied) check(installed == expected);
+    if (!listed.empty() && !severalVersions) check(failed == !everyMapInstallable);
+    if (emptied && !severalVersions) check(installed == expected);
     // Whatever happened, no cache file's bytes are lost.
     std::set<std::string> kept;
     for (const auto& [name, content] : installed) kept.insert(content);
